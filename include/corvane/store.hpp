@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "corvane/text.hpp"
+
+namespace corvane {
+
+// Answer of a store write.
+struct WriteResult {
+  enum class Status {
+    Written,
+    Failed,           // code holds the Windows error code (what GetLastError gives)
+    Unrepresentable,  // the value holds a character the file's encoding cannot store
+  };
+  Status status = Status::Written;
+  std::uint32_t code = 0;
+
+  static WriteResult Ok() { return {}; }
+  static WriteResult Error(std::uint32_t code) { return {Status::Failed, code}; }
+  static WriteResult CannotRepresent() { return {Status::Unrepresentable, 0}; }
+  bool ok() const { return status == Status::Written; }
+};
+
+// What the object model needs of a profile store: the operations of the
+// platform's private-profile functions, without their buffer protocol.
+// Every call takes the file's path; no name given here is ever null.
+// Reads never fail: a missing file, section or key reads as nothing.
+class ProfileStore {
+ public:
+  virtual ~ProfileStore() = default;
+
+  // Names of the file's sections in file order, repeats included; the
+  // nameless section before the first header is not listed.
+  virtual std::vector<String> SectionNames(const String& path) = 0;
+
+  // Lines of the first section of that name (case-insensitive), trimmed,
+  // comments left out, in file order; never cut.
+  virtual std::vector<String> SectionLines(const String& path, const String& section) = 0;
+
+  // The value of the first matching key line, trimmed and unquoted;
+  // nullopt when it is empty or when key, section or file are missing.
+  virtual NullableString ReadString(const String& path, const String& section,
+                                    const String& key) = 0;
+
+  // Sets the key's value, creating key, section and file as needed;
+  // a null value deletes the key's line.
+  virtual WriteResult WriteString(const String& path, const String& section, const String& key,
+                                  const NullableString& value) = 0;
+
+  // Replaces the section's lines (creating the section when missing);
+  // nullopt deletes the section with all its lines.
+  virtual WriteResult WriteSection(const String& path, const String& section,
+                                   const std::optional<std::vector<String>>& lines) = 0;
+};
+
+}  // namespace corvane
