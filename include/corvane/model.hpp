@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "corvane/byte_array.hpp"
+#include "corvane/node.hpp"
+#include "corvane/store.hpp"
+#include "corvane/text.hpp"
+
+// The object tree of one INI file. Every member raises corvane::Error;
+// "wraps" below means it raises an error it does not translate again with
+// its own class as source, "passes" that errors reach the caller unchanged.
+// Null names are taken as the empty name.
+
+namespace corvane {
+
+namespace detail {
+template <class T>
+class KeyedCollection;
+}
+
+class clsSections;
+class clsSection;
+class clsKeys;
+class clsKey;
+class clsHelper;
+
+// The file object. Holds the path and the sections collection.
+class clsCorvane final : public Node {
+ public:
+  // A file object not yet bound to a path (the path is empty until SetFile).
+  static Ref<clsCorvane> Create(std::shared_ptr<ProfileStore> store);
+
+  // The path, exactly as given to SetFile.
+  const String& File() const { return path_; }
+  // The sections collection, the same object for the file object's life.
+  Ref<clsSections> Sections() const;
+
+  // Sections().Add(name). Passes.
+  Ref<clsSection> AddNewSection(const String& sSectionName);
+  // Sections().Item(name). Passes.
+  Ref<clsSection> GetSection(const String& sSection);
+  // True when the tree holds the section. Wraps.
+  bool SectionExists(const String& sSection);
+  // Sections().Remove(name). Passes.
+  void DeleteSection(const String& sSection);
+  // Assigns the value of an existing key; never creates one. Passes.
+  void SetValue(const String& sSection, const String& sKey, const NullableString& sValue);
+  // Reads the value of a key in the tree from the store. Passes.
+  NullableString GetValue(const String& sSection, const String& sKey);
+  // True when the tree holds section and key. Wraps.
+  bool KeyExists(const String& sSection, const String& sKey);
+  // Removes a key of a section in the tree; an unknown key is ignored. Passes.
+  void DeleteKey(const String& sSection, const String& sKey);
+  // Stores the bytes as hexadecimal text in an existing key. Wraps.
+  Ref<clsKey> StoreByteArray(const String& sSectionName, const String& sKeyName,
+                             const ByteArray& arrData);
+  // Reads a key's hexadecimal text back as bytes with lower bound 1. Wraps.
+  ByteArray RetrieveByteArray(const String& sSectionName, const String& sKeyName);
+
+ private:
+  friend class clsHelper;
+  friend class clsSections;
+  friend class clsKeys;
+  friend class clsKey;
+
+  explicit clsCorvane(std::shared_ptr<ProfileStore> store);
+  ~clsCorvane() override;
+
+  // Binds the object to its path and loads the tree. Passes.
+  void SetFile(const String& path);
+  ProfileStore& Store() const { return *store_; }
+
+  String path_;
+  std::shared_ptr<ProfileStore> store_;
+  Owned<clsSections> sections_;
+};
+
+// The sections of one file, in file order.
+class clsSections final : public Node {
+ public:
+  // Number of sections; raises errOverflow beyond 32767. Passes.
+  std::int16_t Count() const;
+  // Reloads every section name, and each section's keys, from the store. Wraps.
+  void Refresh();
+  // The section held under that name (any case). Wraps.
+  Ref<clsSection> Item(const String& sName);
+  // Writes a new empty section and adds it. Wraps.
+  Ref<clsSection> Add(const String& sSectionName);
+  // Deletes the section from the file and the tree. Wraps.
+  void Remove(const String& sSectionName);
+  // The elements in collection order, as a snapshot.
+  std::vector<Ref<clsSection>> NewEnum() const;
+
+ private:
+  friend class clsCorvane;
+  friend class clsSection;
+  friend class clsKeys;
+  friend class clsKey;
+
+  explicit clsSections(clsCorvane& parent);
+  ~clsSections() override;
+
+  clsCorvane& Parent() const { return parent_; }
+
+  clsCorvane& parent_;
+  std::unique_ptr<detail::KeyedCollection<clsSection>> elements_;
+};
+
+// One section: its name and its keys.
+class clsSection final : public Node {
+ public:
+  const String& Name() const { return name_; }
+  // The keys collection, the same object for the section's life.
+  Ref<clsKeys> Keys() const;
+
+ private:
+  friend class clsSections;
+  friend class clsKeys;
+  friend class clsKey;
+
+  explicit clsSection(clsSections& parent);
+  ~clsSection() override;
+
+  // Stores the name and loads the keys. Passes.
+  void SetName(const String& name);
+  clsSections& Parent() const { return parent_; }
+
+  String name_;
+  clsSections& parent_;
+  Owned<clsKeys> keys_;
+};
+
+// The keys of one section, in file order.
+class clsKeys final : public Node {
+ public:
+  // Number of keys; raises errOverflow beyond 32767. Passes.
+  std::int16_t Count() const;
+  // The key held under that name (any case). Wraps.
+  Ref<clsKey> Item(const String& sName);
+  // The elements in collection order, as a snapshot.
+  std::vector<Ref<clsKey>> NewEnum() const;
+  // Writes a new key with its value and adds it. Wraps.
+  Ref<clsKey> Add(const String& sKey, const NullableString& sValue);
+  // Deletes the key's line and removes it from the tree; unknown keys are ignored. Wraps.
+  void Remove(const String& sKey);
+  // Reloads the section's key names from the store. Wraps.
+  void Refresh();
+
+ private:
+  friend class clsSection;
+  friend class clsKey;
+
+  explicit clsKeys(clsSection& parent);
+  ~clsKeys() override;
+
+  // Adds a key object under its name. Passes.
+  void AddItem(clsKey& key);
+  clsSection& Parent() const { return parent_; }
+
+  clsSection& parent_;
+  std::unique_ptr<detail::KeyedCollection<clsKey>> elements_;
+};
+
+// One key. Holds no value: every read and write goes to the store.
+class clsKey final : public Node {
+ public:
+  const String& Name() const { return name_; }
+  // The value as the store holds it now; null when empty or missing. Passes.
+  NullableString Value() const;
+  // Tests and writes the value; null deletes the key's line. Passes.
+  void Value(const NullableString& value);
+
+ private:
+  friend class clsKeys;
+
+  explicit clsKey(clsSection& parent);
+  ~clsKey() override;
+
+  // Stores the name; touches nothing else.
+  void SetName(const String& name);
+  clsSection& Parent() const { return parent_; }
+
+  String name_;
+  clsSection& parent_;
+};
+
+}  // namespace corvane
