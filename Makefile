@@ -1,9 +1,9 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native asan fuzz win32 bench
+.PHONY: demo check setup native asan fuzz win32 win32-build bench
 
-demo: setup win32
+demo: setup win32-build
 	scripts/tour
 
 check: setup native asan fuzz win32 bench
@@ -26,9 +26,11 @@ fuzz: setup
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
-win32: setup
+win32-build: setup
 	cmake --preset win32
 	cmake --build --preset win32
+
+win32: win32-build
 	ctest --preset win32
 
 bench: native
