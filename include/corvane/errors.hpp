@@ -29,7 +29,8 @@ struct Condition {
   std::uint32_t number;
   const char16_t* description;
 };
-inline constexpr Condition errInvalidProcedureCall{0x800A0005, u"Invalid procedure call or argument"};
+inline constexpr Condition errInvalidProcedureCall{0x800A0005,
+                                                   u"Invalid procedure call or argument"};
 inline constexpr Condition errOverflow{0x800A0006, u"Overflow"};
 inline constexpr Condition errOutOfMemory{0x800A0007, u"Out of memory"};
 inline constexpr Condition errBadFileNameOrNumber{0x800A0034, u"Bad file name or number"};
