@@ -157,7 +157,7 @@ class clsKeys final : public Node {
   ~clsKeys() override;
 
   // Adds a key object under its name. Passes.
-  void AddItem(clsKey& key);
+  void AddItem(Owned<clsKey> key);
   clsSection& Parent() const { return parent_; }
 
   clsSection& parent_;
@@ -182,6 +182,11 @@ class clsKey final : public Node {
   // Stores the name; touches nothing else.
   void SetName(const String& name);
   clsSection& Parent() const { return parent_; }
+  // Tests the value and hands it to the store; the store's answer is for
+  // the caller to judge. Raises errValueTooLarge, errIllegalChars.
+  WriteResult Write(const NullableString& value);
+  // Raises errWriteFailed or errIllegalChars when the write did not happen.
+  void RaiseUnlessWritten(const WriteResult& result) const;
 
   String name_;
   clsSection& parent_;

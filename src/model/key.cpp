@@ -1,0 +1,58 @@
+#include "../entry/mod_main.hpp"
+#include "corvane/model.hpp"
+#include "messages.hpp"
+
+namespace corvane {
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// The store trims blanks and tabs from a value and takes off one pair of
+// matching quotes. A value those steps would change goes enclosed in double
+// quotes, which they take off again, so it reads back as it was assigned.
+NullableString StoredForm(const NullableString& value) {
+  if (!value || value->empty()) return value;
+  const char16_t first = value->front();
+  const char16_t last = value->back();
+  const bool changedOnRead = IsBlank(first) || IsBlank(last) || (IsQuote(first) && first == last);
+  if (!changedOnRead) return value;
+  return u"\"" + *value + u"\"";
+}
+
+}  // namespace
+
+clsKey::clsKey(clsSection& parent) : Node(&parent), parent_(parent) {}
+
+clsKey::~clsKey() = default;
+
+void clsKey::SetName(const String& name) { name_ = name; }
+
+NullableString clsKey::Value() const {
+  const clsCorvane& file = parent_.Parent().Parent();
+  return file.Store().ReadString(file.File(), parent_.Name(), name_);
+}
+
+void clsKey::Value(const NullableString& value) { RaiseUnlessWritten(Write(value)); }
+
+WriteResult clsKey::Write(const NullableString& value) {
+  const clsCorvane& file = parent_.Parent().Parent();
+  if (value && value->size() > MAX_PROFILE_CHARS) {
+    throw messages::ValueTooLarge(name_, parent_.Name(), file.File());
+  }
+  if (modMain::HasIllegalChars(value)) {
+    throw messages::ValueHasIllegalChars(name_, parent_.Name(), file.File());
+  }
+  return file.Store().WriteString(file.File(), parent_.Name(), name_, StoredForm(value));
+}
+
+void clsKey::RaiseUnlessWritten(const WriteResult& result) const {
+  const clsCorvane& file = parent_.Parent().Parent();
+  if (result.status == WriteResult::Status::Unrepresentable) {
+    throw messages::ValueUnrepresentable(name_, parent_.Name(), file.File());
+  }
+  if (!result.ok()) throw messages::WriteFailed(messages::kKey, result.code);
+}
+
+}  // namespace corvane

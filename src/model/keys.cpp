@@ -1,0 +1,98 @@
+#include <limits>
+
+#include "corvane/model.hpp"
+#include "keyed_collection.hpp"
+#include "messages.hpp"
+#include "names.hpp"
+#include "wrap.hpp"
+
+namespace corvane {
+
+namespace {
+using Elements = detail::KeyedCollection<clsKey>;
+}
+
+clsKeys::clsKeys(clsSection& parent)
+    : Node(&parent), parent_(parent), elements_(std::make_unique<Elements>(messages::kKeys)) {}
+
+clsKeys::~clsKeys() = default;
+
+std::int16_t clsKeys::Count() const {
+  if (elements_->Count() > std::numeric_limits<std::int16_t>::max()) {
+    throw Error(errOverflow, messages::kKeys);
+  }
+  return static_cast<std::int16_t>(elements_->Count());
+}
+
+Ref<clsKey> clsKeys::Item(const String& sName) {
+  return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {
+    try {
+      return &elements_->Item(sName);
+    } catch (const Error&) {
+      throw messages::KeyNotFound(sName, Parent().Name(), Parent().Parent().Parent().File());
+    }
+  });
+}
+
+std::vector<Ref<clsKey>> clsKeys::NewEnum() const { return elements_->Snapshot(); }
+
+Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
+  return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {
+    const clsCorvane& file = Parent().Parent().Parent();
+    const String& section = Parent().Name();
+    detail::RefuseLineBreaks(messages::kKeys, sKey, file.File());
+    // The file may hold the key although the tree does not know it yet;
+    // writing it would overwrite its value.
+    if (elements_->Contains(sKey) ||
+        detail::LinesHoldKey(file.Store().SectionLines(file.File(), section), sKey)) {
+      throw messages::KeyExists(sKey, section, file.File());
+    }
+    Owned<clsKey> key(new clsKey(Parent()));
+    key->SetName(sKey);
+    const WriteResult written = key->Write(sValue);
+    // The store cannot say whether the name or the value defeated it; asking
+    // it to delete the key, which the file does not hold, tells.
+    if (written.status == WriteResult::Status::Unrepresentable) {
+      detail::RaiseUnlessNameWritten(
+          messages::kKeys, file.Store().WriteString(file.File(), section, sKey, std::nullopt), sKey,
+          file.File());
+    }
+    key->RaiseUnlessWritten(written);
+    Ref<clsKey> result = key.get();
+    AddItem(std::move(key));
+    return result;
+  });
+}
+
+void clsKeys::Remove(const String& sKey) {
+  detail::Wrapped(messages::kKeys, [&] {
+    if (!elements_->Contains(sKey)) return;
+    elements_->Item(sKey).Value(std::nullopt);
+    elements_->Remove(sKey);
+  });
+}
+
+void clsKeys::Refresh() {
+  detail::Wrapped(messages::kKeys, [&] {
+    elements_ = std::make_unique<Elements>(messages::kKeys);
+    const clsCorvane& file = Parent().Parent().Parent();
+    for (const String& line : file.Store().SectionLines(file.File(), Parent().Name())) {
+      const auto equals = line.find(u'=');
+      if (equals == String::npos) continue;
+      try {
+        Owned<clsKey> key(new clsKey(Parent()));
+        key->SetName(line.substr(0, equals));
+        AddItem(std::move(key));
+      } catch (const Error&) {
+        // A repeated key name: the first line stays.
+      }
+    }
+  });
+}
+
+void clsKeys::AddItem(Owned<clsKey> key) {
+  const String& name = key->Name();
+  elements_->Add(name, std::move(key));
+}
+
+}  // namespace corvane

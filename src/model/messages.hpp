@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "corvane/errors.hpp"
+#include "corvane/text.hpp"
+
+// The library's own errors, each with its source and its description
+// composed from the names concerned. The one place these texts live.
+namespace corvane::messages {
+
+inline constexpr char16_t kCorvane[] = u"Corvane.clsCorvane";
+inline constexpr char16_t kSections[] = u"Corvane.clsSections";
+inline constexpr char16_t kKeys[] = u"Corvane.clsKeys";
+inline constexpr char16_t kKey[] = u"Corvane.clsKey";
+inline constexpr char16_t kHelper[] = u"Corvane.clsHelper";
+
+Error SectionNotFound(const String& section, const String& path);
+Error KeyNotFound(const String& key, const String& section, const String& path);
+
+Error ValueTooLarge(const String& key, const String& section, const String& path);
+Error ValueHasIllegalChars(const String& key, const String& section, const String& path);
+Error ValueUnrepresentable(const String& key, const String& section, const String& path);
+Error WriteFailed(const String& source, std::uint32_t code);
+
+Error SectionExists(const String& section, const String& path);
+Error KeyExists(const String& key, const String& section, const String& path);
+Error NameHasLineBreaks(const String& source, const String& name, const String& path);
+Error NameUnrepresentable(const String& source, const String& name, const String& path);
+
+Error FileExists(const String& path);
+Error FileMissing(const String& path);
+Error PathNotFound(const String& path);
+Error BadFileName(const String& path);
+
+Error ByteArrayEncode();
+Error ByteArrayDecode(const String& key, const String& section, const String& path,
+                      const String& value);
+
+}  // namespace corvane::messages

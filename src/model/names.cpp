@@ -1,0 +1,35 @@
+#include "names.hpp"
+
+#include <algorithm>
+
+#include "ascii.hpp"
+#include "messages.hpp"
+
+namespace corvane::detail {
+
+void RefuseLineBreaks(const char16_t* source, const String& name, const String& path) {
+  if (name.find_first_of(std::u16string_view(u"\r\n\0", 3)) != String::npos) {
+    throw messages::NameHasLineBreaks(source, name, path);
+  }
+}
+
+void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, const String& name,
+                            const String& path) {
+  if (result.status == WriteResult::Status::Unrepresentable) {
+    throw messages::NameUnrepresentable(source, name, path);
+  }
+  if (!result.ok()) throw messages::WriteFailed(source, result.code);
+}
+
+bool SameStoredName(const String& a, const String& b) {
+  return EqualIgnoringCase(TrimBlanks(a), TrimBlanks(b));
+}
+
+bool LinesHoldKey(const std::vector<String>& lines, const String& key) {
+  return std::any_of(lines.begin(), lines.end(), [&](const String& line) {
+    const auto equals = line.find(u'=');
+    return equals != String::npos && SameStoredName(line.substr(0, equals), key);
+  });
+}
+
+}  // namespace corvane::detail

@@ -1,0 +1,17 @@
+#include "corvane/model.hpp"
+
+namespace corvane {
+
+clsSection::clsSection(clsSections& parent)
+    : Node(&parent), parent_(parent), keys_(new clsKeys(*this)) {}
+
+clsSection::~clsSection() = default;
+
+Ref<clsKeys> clsSection::Keys() const { return keys_.get(); }
+
+void clsSection::SetName(const String& name) {
+  name_ = name;
+  keys_->Refresh();
+}
+
+}  // namespace corvane
