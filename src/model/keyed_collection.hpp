@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,7 +21,13 @@ class KeyedCollection {
  public:
   explicit KeyedCollection(const char16_t* source) : source_(source) {}
 
-  std::size_t Count() const { return elements_.size(); }
+  // The count as a 16-bit automation integer; raises errOverflow beyond it.
+  std::int16_t Count() const {
+    if (elements_.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+      throw Error(errOverflow, source_);
+    }
+    return static_cast<std::int16_t>(elements_.size());
+  }
 
   bool Contains(const String& key) const { return index_.contains(key); }
 

@@ -1,5 +1,3 @@
-#include <limits>
-
 #include "corvane/model.hpp"
 #include "keyed_collection.hpp"
 #include "messages.hpp"
@@ -17,12 +15,7 @@ clsKeys::clsKeys(clsSection& parent)
 
 clsKeys::~clsKeys() = default;
 
-std::int16_t clsKeys::Count() const {
-  if (elements_->Count() > std::numeric_limits<std::int16_t>::max()) {
-    throw Error(errOverflow, messages::kKeys);
-  }
-  return static_cast<std::int16_t>(elements_->Count());
-}
+std::int16_t clsKeys::Count() const { return elements_->Count(); }
 
 Ref<clsKey> clsKeys::Item(const String& sName) {
   return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {

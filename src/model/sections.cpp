@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 
 #include "corvane/model.hpp"
 #include "keyed_collection.hpp"
@@ -18,12 +17,7 @@ clsSections::clsSections(clsCorvane& parent)
 
 clsSections::~clsSections() = default;
 
-std::int16_t clsSections::Count() const {
-  if (elements_->Count() > std::numeric_limits<std::int16_t>::max()) {
-    throw Error(errOverflow, messages::kSections);
-  }
-  return static_cast<std::int16_t>(elements_->Count());
-}
+std::int16_t clsSections::Count() const { return elements_->Count(); }
 
 void clsSections::Refresh() {
   detail::Wrapped(messages::kSections, [&] {
