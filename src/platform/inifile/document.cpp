@@ -1,0 +1,79 @@
+#include "inifile/document.hpp"
+
+namespace corvane::inifile {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+Encoding Detect(std::string_view bytes) {
+  if (bytes.starts_with(kUtf16LeBom)) return Encoding::Utf16LeBom;
+  if (bytes.starts_with(kUtf8Bom)) return Encoding::Utf8Bom;
+  return Encoding::Utf8;
+}
+
+std::size_t PrefixSize(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8Bom:
+      return kUtf8Bom.size();
+    case Encoding::Utf16LeBom:
+      return kUtf16LeBom.size();
+    case Encoding::Utf8:
+      break;
+  }
+  return 0;
+}
+
+// An odd last byte of a UTF-16LE file is no code unit: it stays after the text.
+std::u16string DecodeUtf16Le(std::string_view bytes) {
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  }
+  return units;
+}
+
+void AppendUtf16Le(std::string& bytes, std::u16string_view units) {
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+}
+
+std::string Spliced(std::string_view bytes, std::size_t begin, std::size_t end,
+                    std::string_view text) {
+  std::string result;
+  result.reserve(bytes.size() - (end - begin) + text.size());
+  result.append(bytes.substr(0, begin)).append(text).append(bytes.substr(end));
+  return result;
+}
+
+}  // namespace
+
+Document::Document(std::string bytes)
+    : bytes_(std::move(bytes)),
+      encoding_(Detect(bytes_)),
+      prefix_size_(PrefixSize(encoding_)),
+      units_(encoding_ == Encoding::Utf16LeBom
+                 ? DecodeUtf16Le(std::string_view(bytes_).substr(prefix_size_))
+                 : std::u16string()),
+      index_(encoding_ == Encoding::Utf16LeBom
+                 ? std::variant<Index<char>, Index<char16_t>>(std::in_place_type<Index<char16_t>>,
+                                                              std::u16string_view(units_))
+                 : std::variant<Index<char>, Index<char16_t>>(
+                       std::in_place_type<Index<char>>,
+                       std::string_view(bytes_).substr(prefix_size_))) {}
+
+std::string Document::Apply(const Splice<char>& splice) const {
+  return Spliced(bytes_, prefix_size_ + splice.begin, prefix_size_ + splice.end, splice.text);
+}
+
+std::string Document::Apply(const Splice<char16_t>& splice) const {
+  std::string text;
+  AppendUtf16Le(text, splice.text);
+  return Spliced(bytes_, prefix_size_ + 2 * splice.begin, prefix_size_ + 2 * splice.end, text);
+}
+
+}  // namespace corvane::inifile

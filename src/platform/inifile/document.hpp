@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "inifile/index.hpp"
+
+namespace corvane::inifile {
+
+// How a file's bytes hold its text.
+enum class Encoding {
+  Utf8,        // no byte order mark: UTF-8, or bytes that are not valid UTF-8
+  Utf8Bom,     // EF BB BF, kept on write
+  Utf16LeBom,  // FF FE, then UTF-16LE code units; written back as such
+};
+
+// The bytes of one INI file and their line index. Edits answer the file's
+// new bytes, in its own encoding, every untouched byte as it was.
+class Document {
+ public:
+  explicit Document(std::string bytes);
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const std::string& bytes() const { return bytes_; }
+  Encoding encoding() const { return encoding_; }
+
+  // Calls f with the index in the file's code units: Index<char> or Index<char16_t>.
+  template <class F>
+  decltype(auto) Visit(F&& f) const {
+    return std::visit(std::forward<F>(f), index_);
+  }
+
+  // The file's bytes after the splice (given in the index's code units).
+  std::string Apply(const Splice<char>& splice) const;
+  std::string Apply(const Splice<char16_t>& splice) const;
+
+ private:
+  std::string bytes_;
+  Encoding encoding_;
+  std::size_t prefix_size_;  // the byte order mark's bytes
+  std::u16string units_;     // the decoded text of a UTF-16LE file
+  std::variant<Index<char>, Index<char16_t>> index_;
+};
+
+}  // namespace corvane::inifile

@@ -1,0 +1,274 @@
+#include "inifile/index.hpp"
+
+namespace corvane::inifile {
+
+namespace {
+
+template <class Unit>
+constexpr Unit kCrLf[] = {Unit('\r'), Unit('\n')};
+
+template <class Unit>
+bool HasLineBreak(TextView<Unit> text) {
+  for (Unit unit : text) {
+    if (IsLineBreak(unit)) return true;
+  }
+  return false;
+}
+
+// A key line "key=value" keeps its meaning only if the key holds no '='
+// and the line does not read as a header.
+template <class Unit>
+bool IsWritableKeyLine(TextView<Unit> key, TextView<Unit> line) {
+  return key.find(Unit('=')) == TextView<Unit>::npos && !ReadHeader(line).is_header;
+}
+
+template <class Unit>
+Text<Unit> KeyLine(TextView<Unit> key, TextView<Unit> value) {
+  Text<Unit> line;
+  line.reserve(key.size() + 1 + value.size());
+  line.append(key);
+  line.push_back(Unit('='));
+  line.append(value);
+  return line;
+}
+
+template <class Unit>
+Edit<Unit> Changed(std::size_t begin, std::size_t end, Text<Unit> text) {
+  return {EditKind::Changed, {begin, end, std::move(text)}};
+}
+
+template <class Unit>
+Edit<Unit> Unrepresentable() {
+  return {EditKind::Unrepresentable, {}};
+}
+
+}  // namespace
+
+template <class Unit>
+Index<Unit>::Index(TextView<Unit> text) : text_(text) {
+  const std::size_t size = text.size();
+  const Unit* data = text.data();
+  sections_.push_back({SectionSpan::kNoHeader, 0, 0, 0, 0});
+  first_section_by_folded_name_.emplace(Text<Unit>(), 0);
+  std::size_t pos = 0;
+  while (pos < size) {
+    const std::size_t begin = pos;
+    while (pos < size && !IsLineBreak(data[pos])) ++pos;
+    const std::size_t end = pos;
+    if (pos < size) {
+      pos += (data[pos] == Unit('\r') && pos + 1 < size && data[pos + 1] == Unit('\n')) ? 2 : 1;
+      if (line_ending_size_ == 0) {
+        line_ending_begin_ = end;
+        line_ending_size_ = pos - end;
+      }
+    }
+    const std::size_t line = lines_.size();
+    lines_.push_back({begin, end, pos});
+    // Only a line that starts with '[' (after blanks) can be a header.
+    std::size_t first = begin;
+    while (first < end && IsBlank(data[first])) ++first;
+    if (first == end || data[first] != Unit('[')) continue;
+    const HeaderName<Unit> header = ReadHeader(TextView<Unit>(data + begin, end - begin));
+    if (!header.is_header) continue;
+    sections_.back().last = line;
+    const std::size_t name_begin = static_cast<std::size_t>(header.name.data() - data);
+    sections_.push_back({line, line + 1, line + 1, name_begin, name_begin + header.name.size()});
+    first_section_by_folded_name_.try_emplace(FoldedCopy(header.name), sections_.size() - 1);
+  }
+  sections_.back().last = lines_.size();
+}
+
+template <class Unit>
+TextView<Unit> Index<Unit>::LineText(std::size_t line) const {
+  const LineSpan& span = lines_[line];
+  return text_.substr(span.begin, span.end - span.begin);
+}
+
+template <class Unit>
+TextView<Unit> Index<Unit>::LineEnding() const {
+  if (line_ending_size_ == 0) return TextView<Unit>(kCrLf<Unit>, 2);
+  return text_.substr(line_ending_begin_, line_ending_size_);
+}
+
+template <class Unit>
+std::vector<TextView<Unit>> Index<Unit>::SectionNames() const {
+  std::vector<TextView<Unit>> names;
+  names.reserve(sections_.size());
+  for (const SectionSpan& section : sections_) {
+    if (section.name_end > section.name_begin) {
+      names.push_back(text_.substr(section.name_begin, section.name_end - section.name_begin));
+    }
+  }
+  return names;
+}
+
+template <class Unit>
+std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> name) const {
+  const auto found = first_section_by_folded_name_.find(FoldedCopy(Trim(name)));
+  if (found == first_section_by_folded_name_.end()) return std::nullopt;
+  return found->second;
+}
+
+template <class Unit>
+std::vector<SectionEntry<Unit>> Index<Unit>::SectionLines(std::size_t section) const {
+  const SectionSpan& span = sections_[section];
+  std::vector<SectionEntry<Unit>> entries;
+  entries.reserve(span.last - span.first);
+  for (std::size_t line = span.first; line < span.last; ++line) {
+    const TextView<Unit> text = LineText(line);
+    const TextView<Unit> trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() == Unit(';')) continue;
+    const std::size_t equals = trimmed.find(Unit('='));
+    if (equals == TextView<Unit>::npos) {
+      entries.push_back({trimmed, std::nullopt});
+    } else {
+      entries.push_back({Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
+    }
+  }
+  return entries;
+}
+
+template <class Unit>
+std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key) const {
+  const TextView<Unit> wanted = Trim(key);
+  const SectionSpan& span = sections_[section];
+  for (std::size_t line = span.first; line < span.last; ++line) {
+    const TextView<Unit> text = LineText(line);
+    const std::size_t equals = text.find(Unit('='));
+    if (equals == TextView<Unit>::npos) continue;
+    if (EqualsIgnoringAsciiCase(Trim(text.substr(0, equals)), wanted)) return line;
+  }
+  return std::nullopt;
+}
+
+template <class Unit>
+std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
+  const std::optional<std::size_t> line = FindKeyLine(section, key);
+  if (!line) return std::nullopt;
+  const TextView<Unit> text = LineText(*line);
+  const TextView<Unit> value = Unquote(Trim(text.substr(text.find(Unit('=')) + 1)));
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+template <class Unit>
+std::size_t Index<Unit>::BodyBegin(const SectionSpan& section) const {
+  return section.header == SectionSpan::kNoHeader ? 0 : lines_[section.header].next;
+}
+
+template <class Unit>
+std::size_t Index<Unit>::BodyEnd(const SectionSpan& section) const {
+  return section.last < lines_.size() ? lines_[section.last].begin : text_.size();
+}
+
+template <class Unit>
+Text<Unit> Index<Unit>::BreakBeforeAppend() const {
+  if (lines_.empty() || lines_.back().next != lines_.back().end) return {};
+  return Text<Unit>(LineEnding());
+}
+
+template <class Unit>
+Text<Unit> Index<Unit>::HeaderLine(TextView<Unit> name) const {
+  Text<Unit> line;
+  line.push_back(Unit('['));
+  line.append(name);
+  line.push_back(Unit(']'));
+  line.append(LineEnding());
+  return line;
+}
+
+template <class Unit>
+Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
+                               TextView<Unit> value) const {
+  const TextView<Unit> name = Trim(section);
+  const TextView<Unit> key_name = Trim(key);
+  Text<Unit> line = KeyLine(key_name, value);
+  if (HasLineBreak(name) || HasLineBreak(TextView<Unit>(line)) ||
+      !IsWritableKeyLine(key_name, TextView<Unit>(line))) {
+    return Unrepresentable<Unit>();
+  }
+  const TextView<Unit> ending = LineEnding();
+  const std::optional<std::size_t> found = FindSection(name);
+  if (!found) {
+    Text<Unit> text = BreakBeforeAppend() + HeaderLine(name);
+    text.append(line).append(ending);
+    return Changed(text_.size(), text_.size(), std::move(text));
+  }
+  if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
+    // Only the old value's text is replaced: the key's spelling and spacing stay.
+    const LineSpan& span = lines_[*key_line];
+    const TextView<Unit> text = LineText(*key_line);
+    const std::size_t after_equals = text.find(Unit('=')) + 1;
+    std::size_t value_begin = after_equals;
+    while (value_begin < text.size() && IsBlank(text[value_begin])) ++value_begin;
+    std::size_t value_end = text.size();
+    while (value_end > value_begin && IsBlank(text[value_end - 1])) --value_end;
+    if (text.substr(value_begin, value_end - value_begin) == value) return {};
+    return Changed(span.begin + value_begin, span.begin + value_end, Text<Unit>(value));
+  }
+  // A new key goes after the section's last line that is not blank.
+  const SectionSpan& span = sections_[*found];
+  std::size_t anchor = span.last;
+  while (anchor > span.first && Trim(LineText(anchor - 1)).empty()) --anchor;
+  Text<Unit> text;
+  std::size_t at = 0;
+  if (anchor > span.first || span.header != SectionSpan::kNoHeader) {
+    const LineSpan& after = lines_[anchor > span.first ? anchor - 1 : span.header];
+    at = after.next;
+    if (after.next == after.end) text.append(ending);
+  }
+  text.append(line).append(ending);
+  return Changed(at, at, std::move(text));
+}
+
+template <class Unit>
+Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) const {
+  const std::optional<std::size_t> found = FindSection(section);
+  if (!found) return {};
+  const std::optional<std::size_t> line = FindKeyLine(*found, key);
+  if (!line) return {};
+  return Changed(lines_[*line].begin, lines_[*line].next, Text<Unit>());
+}
+
+template <class Unit>
+Edit<Unit> Index<Unit>::ReplaceSection(TextView<Unit> section,
+                                       const std::vector<TextView<Unit>>& lines) const {
+  const TextView<Unit> name = Trim(section);
+  if (HasLineBreak(name)) return Unrepresentable<Unit>();
+  const TextView<Unit> ending = LineEnding();
+  Text<Unit> body;
+  for (TextView<Unit> line : lines) {
+    if (HasLineBreak(line) || ReadHeader(line).is_header) return Unrepresentable<Unit>();
+    body.append(line).append(ending);
+  }
+  const std::optional<std::size_t> found = FindSection(name);
+  if (!found) {
+    Text<Unit> text = BreakBeforeAppend() + HeaderLine(name) + body;
+    return Changed(text_.size(), text_.size(), std::move(text));
+  }
+  const SectionSpan& span = sections_[*found];
+  const std::size_t begin = BodyBegin(span);
+  const std::size_t end = BodyEnd(span);
+  if (span.header != SectionSpan::kNoHeader && !body.empty()) {
+    const LineSpan& header = lines_[span.header];
+    if (header.next == header.end) body.insert(0, ending);
+  }
+  if (text_.substr(begin, end - begin) == TextView<Unit>(body)) return {};
+  return Changed(begin, end, std::move(body));
+}
+
+template <class Unit>
+Edit<Unit> Index<Unit>::DeleteSection(TextView<Unit> section) const {
+  const std::optional<std::size_t> found = FindSection(section);
+  if (!found) return {};
+  const SectionSpan& span = sections_[*found];
+  const std::size_t begin = span.header == SectionSpan::kNoHeader ? 0 : lines_[span.header].begin;
+  const std::size_t end = BodyEnd(span);
+  if (begin == end) return {};
+  return Changed(begin, end, Text<Unit>());
+}
+
+template class Index<char>;
+template class Index<char16_t>;
+
+}  // namespace corvane::inifile

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "inifile/text_rules.hpp"
+
+namespace corvane::inifile {
+
+// One line of the file: its text [begin, end) and where the next one starts
+// (next == end when the line has no line ending, at the end of the file).
+struct LineSpan {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t next;
+};
+
+// One section: its header line (none for the nameless part before the first
+// header) and its lines [first, last) in the line table.
+struct SectionSpan {
+  static constexpr std::size_t kNoHeader = static_cast<std::size_t>(-1);
+  std::size_t header;
+  std::size_t first;
+  std::size_t last;
+  std::size_t name_begin;
+  std::size_t name_end;
+};
+
+// A line of a section as the section listing gives it: a key line as its
+// trimmed key and value, any other line as its trimmed text.
+template <class Unit>
+struct SectionEntry {
+  TextView<Unit> text;
+  std::optional<TextView<Unit>> value;
+};
+
+// A change to the text: replace [begin, end) with text.
+template <class Unit>
+struct Splice {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  Text<Unit> text;
+};
+
+// What an edit does: nothing (the text already says so), a splice, or
+// nothing because the text cannot hold what was asked for without changing
+// the meaning of other lines (a line break in a name or value, an '=' in a
+// key, a line that would read as a header).
+enum class EditKind { Unchanged, Changed, Unrepresentable };
+
+template <class Unit>
+struct Edit {
+  EditKind kind = EditKind::Unchanged;
+  Splice<Unit> splice;
+};
+
+// The line index of one INI text, built in one pass. It refers to the text
+// it was built from, which must outlive it. Section and key names given to
+// it are trimmed of blanks and compared case-insensitively (ASCII); a
+// repeated section or key is addressed by its first occurrence.
+template <class Unit>
+class Index {
+ public:
+  explicit Index(TextView<Unit> text);
+
+  // Names of the named sections in file order, repeats included.
+  std::vector<TextView<Unit>> SectionNames() const;
+  // The first section of that name; the empty name is the part before the
+  // first header, which always exists.
+  std::optional<std::size_t> FindSection(TextView<Unit> name) const;
+  // The section's lines, comments and blank lines left out.
+  std::vector<SectionEntry<Unit>> SectionLines(std::size_t section) const;
+  // The first key line's value, trimmed and unquoted; none when empty.
+  std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
+
+  Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
+  Edit<Unit> DeleteKey(TextView<Unit> section, TextView<Unit> key) const;
+  Edit<Unit> ReplaceSection(TextView<Unit> section, const std::vector<TextView<Unit>>& lines) const;
+  Edit<Unit> DeleteSection(TextView<Unit> section) const;
+
+  // The line ending new lines get: the file's first, else CRLF.
+  TextView<Unit> LineEnding() const;
+
+ private:
+  TextView<Unit> LineText(std::size_t line) const;
+  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // Where the section's text starts and ends (after its header, up to the next).
+  std::size_t BodyBegin(const SectionSpan& section) const;
+  std::size_t BodyEnd(const SectionSpan& section) const;
+  // Text that starts a new line at the end of the text.
+  Text<Unit> BreakBeforeAppend() const;
+  Text<Unit> HeaderLine(TextView<Unit> name) const;
+
+  TextView<Unit> text_;
+  std::vector<LineSpan> lines_;
+  std::vector<SectionSpan> sections_;
+  std::unordered_map<Text<Unit>, std::size_t> first_section_by_folded_name_;
+  std::size_t line_ending_begin_ = 0;
+  std::size_t line_ending_size_ = 0;
+};
+
+extern template class Index<char>;
+extern template class Index<char16_t>;
+
+}  // namespace corvane::inifile

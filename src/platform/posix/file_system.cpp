@@ -1,0 +1,64 @@
+#include "posix/file_system.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "corvane/errors.hpp"
+#include "posix/file_descriptor.hpp"
+#include "posix/native_path.hpp"
+
+namespace corvane::posix {
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // before the umask, as for any new file
+
+[[noreturn]] void Raise(const Condition& condition) { throw Error(condition, String()); }
+
+[[noreturn]] void RaiseForErrno(int error_number) {
+  switch (error_number) {
+    case ENAMETOOLONG:
+      Raise(errBadFileNameOrNumber);
+    case ENOENT:
+    case ENOTDIR:
+      Raise(errPathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      Raise(errPermissionDenied);
+    case ENOSPC:
+    case EDQUOT:
+      Raise(errDiskFull);
+    default:
+      Raise(errDeviceIO);
+  }
+}
+
+std::string NativeOrRaise(const String& path) {
+  const std::optional<std::string> native = NativePath(path);
+  if (!native) Raise(errBadFileNameOrNumber);
+  return *native;
+}
+
+}  // namespace
+
+bool PosixFileSystem::IsFile(const String& path) {
+  const std::string native = NativeOrRaise(path);
+  struct stat status {};
+  if (::stat(native.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  RaiseForErrno(errno);
+}
+
+bool PosixFileSystem::CreateExclusive(const String& path) {
+  const std::string native = NativeOrRaise(path);
+  FileDescriptor fd(
+      ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode));
+  if (fd.valid()) return true;
+  if (errno == EEXIST) return false;
+  RaiseForErrno(errno);
+}
+
+}  // namespace corvane::posix

@@ -1,0 +1,245 @@
+#include "posix/profile_store.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "posix/atomic_replace.hpp"
+#include "posix/file_io.hpp"
+#include "posix/native_path.hpp"
+#include "posix/utf8.hpp"
+#include "posix/windows_codes.hpp"
+
+namespace corvane::posix {
+
+namespace {
+
+constexpr std::size_t kMaxCachedFiles = 64;  // parsed files kept before the cache starts over
+constexpr int kMaxWriteAttempts = 1000;      // times a write retries a file replaced under it
+
+// Text in a file's own code units, and back.
+template <class Unit>
+std::optional<inifile::Text<Unit>> Encode(std::u16string_view text);
+
+template <>
+std::optional<std::string> Encode<char>(std::u16string_view text) {
+  return ToUtf8(text);
+}
+
+template <>
+std::optional<std::u16string> Encode<char16_t>(std::u16string_view text) {
+  return std::u16string(text);
+}
+
+String Decode(std::string_view text) { return FromUtf8(text); }
+String Decode(std::u16string_view text) { return String(text); }
+
+template <class Index>
+using UnitOf =
+    typename std::remove_cvref_t<decltype(std::declval<Index>().LineEnding())>::value_type;
+
+// Where a write lands: the file a symbolic link names, or the path itself
+// when nothing is there yet. Answers 0 or a Windows error code.
+std::uint32_t ResolveTarget(const std::string& native, std::string& target) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(native.c_str(), nullptr),
+                                                       &std::free);
+  if (resolved) {
+    target = resolved.get();
+    return 0;
+  }
+  if (errno != ENOENT) return WindowsCodeOf(errno);
+  struct stat link {};
+  // A symbolic link that leads nowhere: its target's directory is missing.
+  if (::lstat(native.c_str(), &link) == 0) return kErrorPathNotFound;
+  target = native;
+  return 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A file with no write permission bit is what a read-only file is elsewhere:
+// not even a privileged user writes it.
+bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
+
+}  // namespace
+
+std::shared_ptr<const inifile::Document> PosixProfileStore::Content(const std::string& native,
+                                                                    int fd,
+                                                                    const struct stat& status) {
+  const FileIdentity identity = FileIdentity::Of(status);
+  const auto cached = cache_.find(native);
+  if (cached != cache_.end() && cached->second.identity == identity) {
+    return cached->second.document;
+  }
+  std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
+  if (!bytes) return nullptr;
+  auto document = std::make_shared<const inifile::Document>(std::move(*bytes));
+  Remember(native, identity, document);
+  return document;
+}
+
+void PosixProfileStore::Remember(const std::string& native, const FileIdentity& identity,
+                                 std::shared_ptr<const inifile::Document> document) {
+  if (cache_.size() >= kMaxCachedFiles && !cache_.contains(native)) cache_.clear();
+  cache_[native] = {identity, std::move(document)};
+}
+
+std::shared_ptr<const inifile::Document> PosixProfileStore::Load(const String& path) {
+  const std::optional<std::string> native = NativePath(path);
+  if (!native) return nullptr;
+  // Non-blocking, so that a FIFO at the path cannot hang the read.
+  FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat status {};
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return nullptr;
+  }
+  return Content(*native, fd.get(), status);
+}
+
+std::vector<String> PosixProfileStore::SectionNames(const String& path) {
+  const auto document = Load(path);
+  if (!document) return {};
+  return document->Visit([](const auto& index) {
+    std::vector<String> names;
+    for (const auto name : index.SectionNames()) names.push_back(Decode(name));
+    return names;
+  });
+}
+
+std::vector<String> PosixProfileStore::SectionLines(const String& path, const String& section) {
+  const auto document = Load(path);
+  if (!document) return {};
+  return document->Visit([&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    std::vector<String> lines;
+    const auto name = Encode<Unit>(section);
+    if (!name) return lines;
+    const std::optional<std::size_t> found = index.FindSection(*name);
+    if (!found) return lines;
+    for (const auto& entry : index.SectionLines(*found)) {
+      String line = Decode(entry.text);
+      if (entry.value) line.append(u"=").append(Decode(*entry.value));
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  });
+}
+
+NullableString PosixProfileStore::ReadString(const String& path, const String& section,
+                                             const String& key) {
+  const auto document = Load(path);
+  if (!document) return std::nullopt;
+  return document->Visit([&](const auto& index) -> NullableString {
+    using Unit = UnitOf<decltype(index)>;
+    const auto section_name = Encode<Unit>(section);
+    const auto key_name = Encode<Unit>(key);
+    if (!section_name || !key_name) return std::nullopt;
+    const std::optional<std::size_t> found = index.FindSection(*section_name);
+    if (!found) return std::nullopt;
+    const auto value = index.ReadKey(*found, *key_name);
+    if (!value) return std::nullopt;
+    return Decode(*value);
+  });
+}
+
+WriteResult PosixProfileStore::WriteString(const String& path, const String& section,
+                                           const String& key, const NullableString& value) {
+  return Modify(path, [&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    using Edit = inifile::Edit<Unit>;
+    const auto section_name = Encode<Unit>(section);
+    const auto key_name = Encode<Unit>(key);
+    if (!section_name || !key_name) return Edit{inifile::EditKind::Unrepresentable, {}};
+    if (!value) return index.DeleteKey(*section_name, *key_name);
+    const auto text = Encode<Unit>(*value);
+    if (!text) return Edit{inifile::EditKind::Unrepresentable, {}};
+    return index.SetKey(*section_name, *key_name, *text);
+  });
+}
+
+WriteResult PosixProfileStore::WriteSection(const String& path, const String& section,
+                                            const std::optional<std::vector<String>>& lines) {
+  return Modify(path, [&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    using Edit = inifile::Edit<Unit>;
+    const auto section_name = Encode<Unit>(section);
+    if (!section_name) return Edit{inifile::EditKind::Unrepresentable, {}};
+    if (!lines) return index.DeleteSection(*section_name);
+    std::vector<inifile::Text<Unit>> encoded;
+    for (const String& line : *lines) {
+      auto text = Encode<Unit>(line);
+      if (!text) return Edit{inifile::EditKind::Unrepresentable, {}};
+      encoded.push_back(std::move(*text));
+    }
+    const std::vector<inifile::TextView<Unit>> views(encoded.begin(), encoded.end());
+    return index.ReplaceSection(*section_name, views);
+  });
+}
+
+template <class Editor>
+WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) {
+  const std::optional<std::string> native = NativePath(path);
+  if (!native) return WriteResult::Error(kErrorInvalidName);
+  std::string target;
+  if (const std::uint32_t failed = ResolveTarget(*native, target)) {
+    return WriteResult::Error(failed);
+  }
+  const auto edit = [&](const inifile::Document& document) {
+    return document.Visit([&](const auto& index) {
+      const auto change = editor(index);
+      return Outcome{change.kind, change.kind == inifile::EditKind::Changed
+                                      ? document.Apply(change.splice)
+                                      : std::string()};
+    });
+  };
+  for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+      if (errno != ENOENT) return WriteResult::Error(WindowsCodeOf(errno));
+      // A new file: it is nobody else's yet, so it needs no lock; the rename
+      // fails should another writer create it first, and the write starts over.
+      Outcome outcome = edit(inifile::Document(std::string()));
+      if (outcome.kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
+      if (outcome.kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
+      const ReplaceOutcome placed = ReplaceFile(target, outcome.bytes, nullptr);
+      if (placed.error == EEXIST) continue;
+      if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
+      Remember(*native, placed.identity,
+               std::make_shared<const inifile::Document>(std::move(outcome.bytes)));
+      return WriteResult::Ok();
+    }
+    if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
+      return WriteResult::Error(kErrorAccessDenied);
+    }
+    FileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) {
+      if (errno == ENOENT) continue;
+      return WriteResult::Error(WindowsCodeOf(errno));
+    }
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) return WriteResult::Error(WindowsCodeOf(errno));
+    }
+    // Another writer may have replaced the file while this one waited.
+    struct stat locked {};
+    struct stat current {};
+    if (::fstat(fd.get(), &locked) != 0) return WriteResult::Error(WindowsCodeOf(errno));
+    if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
+    const auto document = Content(*native, fd.get(), locked);
+    if (!document) return WriteResult::Error(kErrorWriteFault);
+    Outcome outcome = edit(*document);
+    if (outcome.kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
+    if (outcome.kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
+    const ReplaceOutcome placed = ReplaceFile(target, outcome.bytes, &locked);
+    if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
+    Remember(*native, placed.identity,
+             std::make_shared<const inifile::Document>(std::move(outcome.bytes)));
+    return WriteResult::Ok();
+  }
+  return WriteResult::Error(kErrorSharingViolation);
+}
+
+}  // namespace corvane::posix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "corvane/store.hpp"
+#include "inifile/document.hpp"
+#include "posix/file_descriptor.hpp"
+
+namespace corvane::posix {
+
+// The profile store on Linux: INI files read as the platform's private-profile
+// functions read them, written line by line, atomically and under a lock.
+//
+// Paths: a backslash is a directory separator (see NativePath). Text is
+// UTF-8 in the file (a UTF-8 byte order mark is kept), or UTF-16LE when the
+// file starts with that byte order mark.
+//
+// Reads take no lock: a file is only ever replaced whole, by rename. The
+// parsed file is kept per path and reused while the file's device, inode,
+// size, modification and change times stay the same, so a change by anyone
+// else is seen at the next call. A file that cannot be read reads as nothing.
+//
+// Writes lock the file itself (flock), rebuild it from the current content
+// changing only the lines concerned, write it beside the target, fsync it
+// and rename it over the target (through a symbolic link, onto the file the
+// link names), keeping the permission bits. Failures answer Windows error
+// codes: 3 for a missing directory, 5 for a directory, a read-only file (no
+// write permission bit, as the read-only attribute) or a denied access.
+// A name or value that the file cannot hold (a line break; an unpaired
+// surrogate in a UTF-8 file; an '=' in a key; a line that would read as a
+// header) answers CannotRepresent and changes nothing.
+//
+// One instance serves one thread at a time.
+class PosixProfileStore : public ProfileStore {
+ public:
+  std::vector<String> SectionNames(const String& path) override;
+  std::vector<String> SectionLines(const String& path, const String& section) override;
+  NullableString ReadString(const String& path, const String& section, const String& key) override;
+  WriteResult WriteString(const String& path, const String& section, const String& key,
+                          const NullableString& value) override;
+  WriteResult WriteSection(const String& path, const String& section,
+                           const std::optional<std::vector<String>>& lines) override;
+
+ private:
+  struct CachedFile {
+    FileIdentity identity;
+    std::shared_ptr<const inifile::Document> document;
+  };
+  // What an edit of a document gives.
+  struct Outcome {
+    inifile::EditKind kind;
+    std::string bytes;
+  };
+  template <class Editor>
+  WriteResult Modify(const String& path, const Editor& editor);
+
+  // The file's parsed content; null when it cannot be read.
+  std::shared_ptr<const inifile::Document> Load(const String& path);
+  // The content of the open file fd with that status, from the cache when unchanged.
+  std::shared_ptr<const inifile::Document> Content(const std::string& native, int fd,
+                                                   const struct stat& status);
+  void Remember(const std::string& native, const FileIdentity& identity,
+                std::shared_ptr<const inifile::Document> document);
+
+  std::unordered_map<std::string, CachedFile> cache_;
+};
+
+}  // namespace corvane::posix

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "corvane/text.hpp"
+
+namespace corvane::posix {
+
+// Text crosses the Linux boundary as UTF-8. Bytes that are not valid UTF-8
+// decode each to the lone surrogate U+DC00 plus the byte (U+DC80..U+DCFF),
+// and those encode back to the byte, so any file's names and values survive
+// a round trip byte for byte.
+
+// The UTF-8 bytes of text; none when it holds an unpaired surrogate other
+// than U+DC80..U+DCFF, which UTF-8 cannot hold.
+std::optional<std::string> ToUtf8(std::u16string_view text);
+
+// The text of UTF-8 bytes; never fails.
+String FromUtf8(std::string_view bytes);
+
+}  // namespace corvane::posix
