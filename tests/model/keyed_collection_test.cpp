@@ -1,0 +1,88 @@
+#include "../../src/model/keyed_collection.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace corvane::testing {
+namespace {
+
+class Element final : public Node {
+ public:
+  explicit Element(String name) : Node(nullptr), name(std::move(name)) {}
+  const String& Name() const { return name; }
+  String name;
+};
+
+using Collection = detail::KeyedCollection<Element>;
+constexpr char16_t kOwner[] = u"Corvane.clsOwner";
+
+void AddAll(Collection& c, std::initializer_list<const char16_t*> names) {
+  for (const char16_t* name : names) c.Add(name, Owned<Element>(new Element(name)));
+}
+
+std::vector<String> Names(const Collection& c) {
+  std::vector<String> names;
+  for (const auto& e : c.Snapshot()) names.push_back(e->Name());
+  return names;
+}
+
+TEST(KeyedCollection, KeepsInsertionOrderAndFindsAnyAsciiCase) {
+  Collection c(kOwner);
+  AddAll(c, {u"Zeta", u"alpha", u"", u"Mid"});
+  EXPECT_EQ(Names(c), (std::vector<String>{u"Zeta", u"alpha", u"", u"Mid"}));
+  EXPECT_EQ(c.Count(), 4);
+  EXPECT_EQ(c.Item(u"ZETA").Name(), u"Zeta");
+  EXPECT_EQ(c.Item(u"ALPHA").Name(), u"alpha");
+  EXPECT_EQ(c.Item(u"").Name(), u"");
+  EXPECT_TRUE(c.Contains(u"mid"));
+  // Only ASCII letters fold, as the store compares names.
+  AddAll(c, {u"\u00e9t\u00e9"});
+  EXPECT_FALSE(c.Contains(u"\u00c9T\u00c9"));
+}
+
+TEST(KeyedCollection, DuplicateKeyIsRefusedAndChangesNothing) {
+  Collection c(kOwner);
+  AddAll(c, {u"a", u"b"});
+  Element* first = &c.Item(u"a");
+  EXPECT_EQ(RaisedBy([&] { AddAll(c, {u"A"}); }),
+            (Raised{0x800A01C9, kOwner,
+                    u"This key is already associated with an element of this collection"}));
+  EXPECT_EQ(&c.Item(u"a"), first);
+  EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"b"}));
+}
+
+TEST(KeyedCollection, AbsentKeyIsNoSuchElement) {
+  Collection c(kOwner);
+  AddAll(c, {u"a"});
+  const Raised noSuchElement{0x800A0005, kOwner, u"Invalid procedure call or argument"};
+  EXPECT_EQ(RaisedBy([&] { c.Item(u"b"); }), noSuchElement);
+  EXPECT_EQ(RaisedBy([&] { c.Remove(u"b"); }), noSuchElement);
+  EXPECT_EQ(c.Count(), 1);
+}
+
+TEST(KeyedCollection, RemoveKeepsTheOrderOfTheRestAndTheirKeys) {
+  Collection c(kOwner);
+  AddAll(c, {u"a", u"b", u"c", u"d"});
+  c.Remove(u"B");
+  EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"c", u"d"}));
+  EXPECT_EQ(c.Item(u"d").Name(), u"d");
+  EXPECT_EQ(c.Item(u"c").Name(), u"c");
+  AddAll(c, {u"b"});
+  EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"c", u"d", u"b"}));
+}
+
+TEST(KeyedCollection, CountOverflowsBeyond32767) {
+  Collection c(kOwner);
+  for (int i = 0; i < 32767; ++i) {
+    const std::string n = std::to_string(i);
+    c.Add(String(n.begin(), n.end()), Owned<Element>(new Element(u"")));
+  }
+  EXPECT_EQ(c.Count(), 32767);
+  c.Add(u"one more", Owned<Element>(new Element(u"")));
+  EXPECT_EQ(RaisedBy([&] { c.Count(); }), (Raised{0x800A0006, kOwner, u"Overflow"}));
+  EXPECT_EQ(c.Snapshot().size(), 32768u);
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace corvane::testing {
+namespace {
+
+using Names = std::vector<String>;
+
+struct LoadCase {
+  const char* name;
+  String text;
+  Names sections;
+  Names keysOfFirst;  // key names of the first section
+};
+
+class Loading : public ModelTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(Loading, BuildsTheTreeOfNames) {
+  const LoadCase& c = GetParam();
+  Ref<clsCorvane> file = Open(c.text);
+  EXPECT_EQ(NamesOf(file->Sections()), c.sections);
+  EXPECT_EQ(file->Sections()->Count(), static_cast<std::int16_t>(c.sections.size()));
+  if (!c.sections.empty()) {
+    Ref<clsKeys> keys = file->GetSection(c.sections.front())->Keys();
+    EXPECT_EQ(NamesOf(keys), c.keysOfFirst);
+    EXPECT_EQ(keys->Count(), static_cast<std::int16_t>(c.keysOfFirst.size()));
+  }
+  EXPECT_EQ(store->readCalls, 0) << "loading reads no value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Loading,
+    ::testing::Values(
+        LoadCase{"empty file", u"", {}, {}},
+        LoadCase{"one section", u"[only]\nk=v", {u"only"}, {u"k"}},
+        LoadCase{"section without lines", u"[a]\n[b]\nk=v", {u"a", u"b"}, {}},
+        LoadCase{"repeated headers keep the first",
+                 u"[Dup]\na=1\n[x]\n[DUP]\nb=2\n[dup]",
+                 {u"Dup", u"x"},
+                 {u"a"}},
+        LoadCase{"repeated keys keep the first",
+                 u"[s]\nKey=1\nkey=2\nKEY=3\nother=4",
+                 {u"s"},
+                 {u"Key", u"other"}},
+        LoadCase{"line without equals is no key", u"[s]\njust text\nk=v", {u"s"}, {u"k"}},
+        LoadCase{"line starting with equals is the empty key", u"[s]\n=v\n=w", {u"s"}, {u""}},
+        LoadCase{"two equals signs", u"[s]\na=b=c", {u"s"}, {u"a"}},
+        LoadCase{"blanks stay part of the name", u"[s]\nk \t=v", {u"s"}, {u"k \t"}},
+        LoadCase{"no special first characters",
+                 u"[s]\n#a=1\n@b=2\n!c=3",
+                 {u"s"},
+                 {u"#a", u"@b", u"!c"}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+class Tree : public ModelTest {};
+
+TEST_F(Tree, LoadingMakesOneStoreCallForTheListAndOneForEachListedName) {
+  Open(u"[a]\nk=1\n[b]\n[A]\nx=2");
+  EXPECT_EQ(store->sectionNameCalls, 1);
+  EXPECT_EQ(store->sectionLineCalls, 3);
+  EXPECT_EQ(store->readCalls, 0);
+  EXPECT_EQ(store->writeCalls, 0);
+}
+
+TEST_F(Tree, LookupsIgnoreCaseAndKeepTheFilesSpelling) {
+  Ref<clsCorvane> file = Open(u"[MixedCase]\nSomeKey=1");
+  Ref<clsSection> section = file->Sections()->Item(u"mixedcase");
+  EXPECT_EQ(section->Name(), u"MixedCase");
+  EXPECT_EQ(section->Keys()->Item(u"SOMEKEY")->Name(), u"SomeKey");
+}
+
+TEST_F(Tree, MissingSectionOrKeyNamesItAsTheCallerPassedIt) {
+  Ref<clsCorvane> file = Open(u"[Sec]\nk=1");
+  EXPECT_EQ(RaisedBy([&] { file->Sections()->Item(u"Nope"); }),
+            (Raised{0x800403EC, u"Corvane.clsSections",
+                    u"The Section 'Nope' does not exist in '/ini/test.INI'."}));
+  EXPECT_EQ(RaisedBy([&] { file->GetSection(u"sec")->Keys()->Item(u"MiSsing"); }),
+            (Raised{0x800403EF, u"Corvane.clsKeys",
+                    u"The Key 'MiSsing' does not exist in Section 'Sec' of '/ini/test.INI'."}));
+}
+
+TEST_F(Tree, EmptyFileHasNothingToFind) {
+  Ref<clsCorvane> file = Open(u"");
+  EXPECT_EQ(file->Sections()->Count(), 0);
+  EXPECT_TRUE(file->Sections()->NewEnum().empty());
+  EXPECT_EQ(RaisedBy([&] { file->GetSection(u""); }).number, errSectionNotFound);
+}
+
+TEST_F(Tree, LookupsReturnTheSameObjectUntilARefresh) {
+  Ref<clsCorvane> file = Open(u"[s]\nk=1");
+  Ref<clsSections> sections = file->Sections();
+  Ref<clsSection> section = sections->Item(u"s");
+  Ref<clsKey> key = section->Keys()->Item(u"k");
+  Ref<clsKeys> keys = section->Keys();
+  EXPECT_EQ(sections->Item(u"S"), section);
+  EXPECT_EQ(keys->Item(u"K"), key);
+
+  keys->Refresh();
+  EXPECT_EQ(section->Keys(), keys) << "the collection object stays";
+  EXPECT_NE(keys->Item(u"k"), key) << "its elements are new";
+  sections->Refresh();
+  EXPECT_EQ(file->Sections(), sections);
+  Ref<clsSection> fresh = sections->Item(u"s");
+  EXPECT_NE(fresh, section);
+  EXPECT_NE(fresh->Keys(), keys) << "a new section has its own keys";
+}
+
+TEST_F(Tree, ElementsHeldAcrossARefreshKeepWorkingAndKeepTheirKeys) {
+  Ref<clsCorvane> file = Open(u"[s]\nk=1\nj=2");
+  Ref<clsSection> section = file->GetSection(u"s");
+  Ref<clsKey> key = section->Keys()->Item(u"k");
+  file->Sections()->Refresh();
+  key->Value(u"changed");
+  EXPECT_EQ(file->GetValue(u"s", u"k"), u"changed");
+  EXPECT_EQ(NamesOf(section->Keys()), (Names{u"k", u"j"}));
+  EXPECT_EQ(section->Keys()->Item(u"j")->Value(), u"2");
+}
+
+TEST_F(Tree, RefreshSeesWhatOthersChanged) {
+  Ref<clsCorvane> file = Open(u"[a]\nk=1\n[gone]");
+  store->Put(kPath, u"[a]\nk=1\nnew=2\n[added]\nx=3");
+  EXPECT_TRUE(file->SectionExists(u"gone"));
+  EXPECT_FALSE(file->SectionExists(u"added"));
+  Ref<clsKeys> keys = file->GetSection(u"a")->Keys();
+  keys->Refresh();
+  EXPECT_EQ(NamesOf(keys), (Names{u"k", u"new"}));
+  file->Sections()->Refresh();
+  EXPECT_EQ(NamesOf(file->Sections()), (Names{u"a", u"added"}));
+  EXPECT_EQ(file->GetValue(u"added", u"x"), u"3");
+}
+
+TEST_F(Tree, RefreshingKeysOfASectionTheFileLostEmptiesThem) {
+  Ref<clsCorvane> file = Open(u"[a]\nk=1");
+  store->Put(kPath, u"");
+  Ref<clsKeys> keys = file->GetSection(u"a")->Keys();
+  keys->Refresh();
+  EXPECT_EQ(keys->Count(), 0);
+}
+
+TEST_F(Tree, CountOverflowsBeyond32767WhileLookupAndEnumerationWork) {
+  String text;
+  for (int i = 0; i < 32767; ++i) {
+    const std::string n = std::to_string(i);
+    text += u"[s" + String(n.begin(), n.end()) + u"]\n";
+  }
+  text += u"[s32767]\n";
+  for (int i = 0; i <= 32767; ++i) {
+    const std::string n = std::to_string(i);
+    text += u"k" + String(n.begin(), n.end()) + u"=v\n";
+  }
+  Ref<clsCorvane> file = Open(text);
+  const Raised overflow{0x800A0006, u"Corvane.clsSections", u"Overflow"};
+  EXPECT_EQ(RaisedBy([&] { file->Sections()->Count(); }), overflow);
+  EXPECT_EQ(file->Sections()->NewEnum().size(), 32768u);
+  EXPECT_EQ(file->GetSection(u"s32767")->Name(), u"s32767");
+  Ref<clsKeys> keys = file->GetSection(u"s32767")->Keys();
+  EXPECT_EQ(RaisedBy([&] { keys->Count(); }),
+            (Raised{0x800A0006, u"Corvane.clsKeys", u"Overflow"}));
+  EXPECT_EQ(keys->Item(u"k32767")->Value(), u"v");
+}
+
+}  // namespace
+}  // namespace corvane::testing
