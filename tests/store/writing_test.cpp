@@ -1,0 +1,175 @@
+// How the store writes: only the lines a write concerns change, byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "posix/profile_store.hpp"
+#include "temp_dir.hpp"
+
+namespace corvane::testing {
+namespace {
+
+using Operation = std::function<WriteResult(ProfileStore&, const String&)>;
+
+Operation Set(String section, String key, String value) {
+  return [=](ProfileStore& store, const String& path) {
+    return store.WriteString(path, section, key, value);
+  };
+}
+Operation DeleteKey(String section, String key) {
+  return [=](ProfileStore& store, const String& path) {
+    return store.WriteString(path, section, key, std::nullopt);
+  };
+}
+Operation SetSection(String section, std::vector<String> lines) {
+  return [=](ProfileStore& store, const String& path) {
+    return store.WriteSection(path, section, lines);
+  };
+}
+Operation DeleteSection(String section) {
+  return [=](ProfileStore& store, const String& path) {
+    return store.WriteSection(path, section, std::nullopt);
+  };
+}
+
+struct WriteCase {
+  const char* name;
+  std::optional<std::string> before;  // none: no file
+  Operation operation;
+  std::optional<std::string> after;  // none: still no file
+};
+
+class WriteTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteTest, ChangesOnlyTheLinesConcerned) {
+  const WriteCase& c = GetParam();
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  if (c.before) WriteBytes(file, *c.before);
+  posix::PosixProfileStore store;
+  ASSERT_TRUE(c.operation(store, dir.Path("f.ini")).ok());
+  if (c.after) {
+    EXPECT_EQ(ReadBytes(file), *c.after);
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, WriteTest,
+    ::testing::Values(
+        WriteCase{"replaces_only_the_value", "; c\r\n[s]\r\n  Key = old  \r\nother=1\r\n",
+                  Set(u"s", u"KEY", u"new"), "; c\r\n[s]\r\n  Key = new  \r\nother=1\r\n"},
+        WriteCase{"replaces_first_of_repeated_keys", "[s]\r\nk=1\r\nK=2\r\n", Set(u"s", u"k", u"3"),
+                  "[s]\r\nk=3\r\nK=2\r\n"},
+        WriteCase{"addresses_first_of_repeated_sections", "[s]\na=1\n[S]\na=2\n",
+                  Set(u"S", u"a", u"3"), "[s]\na=3\n[S]\na=2\n"},
+        WriteCase{"appends_after_last_line_of_section", "[s]\r\na=1\r\n; note\r\n\r\n[t]\r\n",
+                  Set(u"s", u"b", u"2"), "[s]\r\na=1\r\n; note\r\nb=2\r\n\r\n[t]\r\n"},
+        WriteCase{"appends_right_after_header", "[s]\r\n\r\n[t]\r\n", Set(u"s", u"b", u"2"),
+                  "[s]\r\nb=2\r\n\r\n[t]\r\n"},
+        WriteCase{"new_section_at_end_with_files_line_ending", "[s]\na=1\n", Set(u"t", u"k", u"v"),
+                  "[s]\na=1\n[t]\nk=v\n"},
+        WriteCase{"ends_unterminated_last_line_first", "[s]\na=1", Set(u"s", u"b", u"2"),
+                  "[s]\na=1\nb=2\n"},
+        WriteCase{"cr_only_file", "[s]\ra=1\r", Set(u"s", u"b", u"2"), "[s]\ra=1\rb=2\r"},
+        WriteCase{"new_file_gets_crlf", std::nullopt, Set(u"s", u"k", u"v"), "[s]\r\nk=v\r\n"},
+        WriteCase{"empty_value_kept_as_empty", "[s]\r\n", Set(u"s", u"k", u""), "[s]\r\nk=\r\n"},
+        WriteCase{"fills_an_empty_value", "[s]\r\nk=  \r\n", Set(u"s", u"k", u"v"),
+                  "[s]\r\nk=  v\r\n"},
+        WriteCase{"nameless_section_before_first_header", "[s]\na=1\n", Set(u"", u"top", u"1"),
+                  "top=1\n[s]\na=1\n"},
+        WriteCase{"finds_comment_key_as_read_does", "[s]\n;k=1\n", Set(u"s", u";k", u"2"),
+                  "[s]\n;k=2\n"},
+        WriteCase{"same_value_writes_nothing", "[s]\r\nk = v\r\n", Set(u"s", u"k", u"v"),
+                  "[s]\r\nk = v\r\n"},
+        WriteCase{"deletes_first_key_line", "[s]\r\na=1\r\nb=2\r\na=3\r\n", DeleteKey(u"s", u"A"),
+                  "[s]\r\nb=2\r\na=3\r\n"},
+        WriteCase{"deleting_missing_key_changes_nothing", "[s]\r\na=1\r\n", DeleteKey(u"s", u"b"),
+                  "[s]\r\na=1\r\n"},
+        WriteCase{"deleting_from_missing_file_creates_nothing", std::nullopt, DeleteKey(u"s", u"k"),
+                  std::nullopt},
+        WriteCase{"deletes_section_up_to_next_header", "[s]\r\na=1\r\n; c\r\n[t]\r\nb=2\r\n",
+                  DeleteSection(u"S"), "[t]\r\nb=2\r\n"},
+        WriteCase{"deletes_last_section", "[t]\r\nb=2\r\n[s]\r\na=1", DeleteSection(u"s"),
+                  "[t]\r\nb=2\r\n"},
+        WriteCase{"deleting_section_of_missing_file_creates_nothing", std::nullopt,
+                  DeleteSection(u"s"), std::nullopt},
+        WriteCase{"replaces_section_lines", "[s]\r\na=1\r\n[t]\r\n",
+                  SetSection(u"s", {u"x=1", u"y"}), "[s]\r\nx=1\r\ny\r\n[t]\r\n"},
+        WriteCase{"empties_a_section", "[s]\r\na=1\r\n[t]\r\n", SetSection(u"s", {}),
+                  "[s]\r\n[t]\r\n"},
+        WriteCase{"creates_an_empty_section", "[s]\r\n", SetSection(u"t", {}), "[s]\r\n[t]\r\n"},
+        WriteCase{"creates_file_with_empty_section", std::nullopt, SetSection(u"t", {}), "[t]\r\n"},
+        WriteCase{"fills_header_without_line_ending", "[s]", SetSection(u"s", {u"a=1"}),
+                  "[s]\r\na=1\r\n"},
+        WriteCase{"keeps_utf8_byte_order_mark", "\xEF\xBB\xBF[s]\r\n", Set(u"s", u"k", u"\u00e9"),
+                  "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Writing, UntouchedLinesKeepEveryByte) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", FixtureBytes("untouched.ini"));
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  ASSERT_TRUE(store.WriteString(path, u"main", u"name", String(u"new ; kept")).ok());
+  ASSERT_TRUE(store.WriteString(path, u"other", u"added", String(u"yes")).ok());
+  ASSERT_TRUE(store.WriteString(path, u"fresh", u"q", String(u"r")).ok());
+  EXPECT_EQ(ReadBytes(dir.path() / "f.ini"), FixtureBytes("untouched.expected.ini"));
+}
+
+TEST(Writing, WrittenValueReadsBackThroughTheCache) {
+  TempDir dir;
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"one")).ok());
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"one");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"two")).ok());
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"two");
+  posix::PosixProfileStore fresh;
+  EXPECT_EQ(fresh.ReadString(path, u"s", u"k"), u"two");
+}
+
+TEST(Writing, KeepsPermissionBits) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, "[s]\r\n");
+  ::chmod(file.c_str(), 0640);
+  posix::PosixProfileStore store;
+  ASSERT_TRUE(store.WriteString(dir.Path("f.ini"), u"s", u"k", String(u"v")).ok());
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(Writing, WritesThroughASymbolicLinkToItsTarget) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "real");
+  WriteBytes(dir.path() / "real" / "f.ini", "[s]\r\n");
+  std::filesystem::create_symlink("real/f.ini", dir.path() / "link.ini");
+  posix::PosixProfileStore store;
+  ASSERT_TRUE(store.WriteString(dir.Path("link.ini"), u"s", u"k", String(u"v")).ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.ini"));
+  EXPECT_EQ(ReadBytes(dir.path() / "real" / "f.ini"), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "real"), {}), 1);
+}
+
+TEST(Writing, ChangeByAnotherProgramIsSeenAtTheNextCall) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, "[s]\r\nk=before\r\n");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"before");
+  // The same size in place: only the times tell the change.
+  WriteBytes(file, "[s]\r\nk=after!\r\n");
+  std::filesystem::last_write_time(
+      file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"after!");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"j", String(u"1")).ok());
+  EXPECT_EQ(ReadBytes(file), "[s]\r\nk=after!\r\nj=1\r\n");
+}
+
+}  // namespace
+}  // namespace corvane::testing
