@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace corvane::testing {
+namespace {
+
+using Names = std::vector<String>;
+
+class Edits : public ModelTest {
+ protected:
+  void SetUp() override { file = Open(u"[Sec]\nKey=1\n[Other]\nx=2\n"); }
+
+  // The error of an edit that must leave file and tree as they were.
+  template <class Work>
+  Raised Refused(Work&& work) {
+    const String before = store->Text(kPath);
+    const Names sections = NamesOf(file->Sections());
+    const Names keys = NamesOf(file->GetSection(u"Sec")->Keys());
+    const Raised raised = RaisedBy(work);
+    EXPECT_EQ(store->Text(kPath), before);
+    EXPECT_EQ(NamesOf(file->Sections()), sections);
+    EXPECT_EQ(NamesOf(file->GetSection(u"Sec")->Keys()), keys);
+    return raised;
+  }
+
+  Ref<clsCorvane> file;
+};
+
+TEST_F(Edits, AddedSectionIsWrittenEmptyAndAppended) {
+  Ref<clsSection> added = file->AddNewSection(u"New");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\n[New]\n");
+  EXPECT_EQ(NamesOf(file->Sections()), (Names{u"Sec", u"Other", u"New"}));
+  EXPECT_TRUE(file->SectionExists(u"NEW"));
+  EXPECT_EQ(added->Keys()->Count(), 0);
+  EXPECT_EQ(file->GetSection(u"new"), added);
+}
+
+TEST_F(Edits, AddedKeyIsWrittenWithItsValueAndAppended) {
+  Ref<clsKeys> keys = file->GetSection(u"Sec")->Keys();
+  Ref<clsKey> added = keys->Add(u"New", u"v");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\nNew=v\n[Other]\nx=2\n");
+  EXPECT_EQ(NamesOf(keys), (Names{u"Key", u"New"}));
+  EXPECT_EQ(keys->Item(u"new"), added);
+  EXPECT_EQ(added->Value(), u"v");
+}
+
+TEST_F(Edits, KeyAddedWithAnEmptyOrNullValue) {
+  Ref<clsKeys> keys = file->GetSection(u"Other")->Keys();
+  keys->Add(u"Empty", u"");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\nEmpty=\n");
+  const int writes = store->writeCalls;
+  keys->Add(u"Null", std::nullopt);
+  EXPECT_EQ(store->writeCalls, writes + 1) << "the store is asked to delete the line";
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\nEmpty=\n");
+  EXPECT_TRUE(file->KeyExists(u"Other", u"Null"));
+}
+
+TEST_F(Edits, NamesInTheTreeAreRefusedInAnyCase) {
+  EXPECT_EQ(Refused([&] { file->AddNewSection(u"SEC"); }),
+            (Raised{0x800403ED, u"Corvane.clsSections",
+                    u"Failed to add the Section 'SEC' to '/ini/test.INI'. A section with this "
+                    u"name already exists."}));
+  EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(u"kEY", u"v"); }),
+            (Raised{0x800403EE, u"Corvane.clsKeys",
+                    u"Failed to add the Key 'kEY' to Section 'Sec' of '/ini/test.INI'.\r\nA Key "
+                    u"with this name already exists at this location."}));
+}
+
+// Another program added them after loading: writing would wipe the
+// section's keys or the key's value.
+TEST_F(Edits, NamesOnlyTheFileHoldsAreRefusedToo) {
+  store->Put(kPath, u"[Sec]\nKey=1\nlate =keep\n[Other]\nx=2\n[Late]\nkeep=me\n");
+  EXPECT_EQ(Refused([&] { file->AddNewSection(u"late"); }).number, errSectionExists);
+  EXPECT_EQ(Refused([&] { file->AddNewSection(u" Late\t"); }).number, errSectionExists);
+  EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(u"LATE", u"v"); }).number,
+            errKeyExists);
+  EXPECT_EQ(file->GetSection(u"Sec")->Keys()->Add(u"fresh", u"v")->Value(), u"v");
+}
+
+TEST_F(Edits, NamesWithLineBreaksOrNulAreRefused) {
+  for (const String& name : {String(u"a\r[x]"), String(u"a\nb"), String(u"nul\0", 4)}) {
+    const String description = u"The name '" + name +
+                               u"' contains line breaks or NUL characters and cannot be written "
+                               u"to '/ini/test.INI'.\r\nThe data has not been written.";
+    const int writes = store->writeCalls;
+    EXPECT_EQ(Refused([&] { file->AddNewSection(name); }),
+              (Raised{0x800403F3, u"Corvane.clsSections", description}));
+    EXPECT_EQ(Refused([&] { file->Sections()->Add(name); }),
+              (Raised{0x800403F3, u"Corvane.clsSections", description}));
+    EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(name, u"v"); }),
+              (Raised{0x800403F3, u"Corvane.clsKeys", description}));
+    EXPECT_EQ(store->writeCalls, writes);
+  }
+}
+
+TEST_F(Edits, NamesTheFileCannotHoldAreRefused) {
+  const String name = u"bad \xDC00 name";
+  const String description = u"The name '" + name +
+                             u"' contains characters that cannot be stored in the file's code "
+                             u"page and cannot be written to '/ini/test.INI'.\r\nThe data has "
+                             u"not been written.";
+  EXPECT_EQ(Refused([&] { file->AddNewSection(name); }),
+            (Raised{0x800403F3, u"Corvane.clsSections", description}));
+  EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(name, u"v"); }),
+            (Raised{0x800403F3, u"Corvane.clsKeys", description}));
+  EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(name, std::nullopt); }),
+            (Raised{0x800403F3, u"Corvane.clsKeys", description}));
+}
+
+TEST_F(Edits, ValueErrorsOfAKeysAddComeFromTheKeys) {
+  Ref<clsKeys> keys = file->GetSection(u"Sec")->Keys();
+  const String prefix = u"The value specified for Key 'New' in Section 'Sec' of '/ini/test.INI' ";
+  EXPECT_EQ(Refused([&] { keys->Add(u"New", String(32768, u'x')); }),
+            (Raised{0x800403F4, u"Corvane.clsKeys",
+                    prefix + u"was too large ( more than 32767 bytes).\r\nThe data has not been "
+                             u"written."}));
+  EXPECT_EQ(Refused([&] { keys->Add(u"New", u"tab\t"); }),
+            (Raised{0x800403F3, u"Corvane.clsKeys",
+                    prefix + u"contained illegal characters (ASCII values < 32).\r\nThe data has "
+                             u"not been written."}));
+  EXPECT_EQ(Refused([&] { keys->Add(u"New", u"\xD800"); }),
+            (Raised{0x800403F3, u"Corvane.clsKeys",
+                    prefix + u"contained characters that cannot be stored in the file's code "
+                             u"page.\r\nThe data has not been written."}));
+}
+
+TEST_F(Edits, FailedWritesChangeNothingInTheTree) {
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    const char16_t* source;
+  };
+  const Case cases[] = {
+      {"sections Add", [&] { file->Sections()->Add(u"New"); }, u"Corvane.clsSections"},
+      {"sections Remove", [&] { file->Sections()->Remove(u"Sec"); }, u"Corvane.clsSections"},
+      {"DeleteSection", [&] { file->DeleteSection(u"Sec"); }, u"Corvane.clsSections"},
+      {"keys Add", [&] { file->GetSection(u"Sec")->Keys()->Add(u"New", u"v"); },
+       u"Corvane.clsKeys"},
+      {"keys Remove", [&] { file->GetSection(u"Sec")->Keys()->Remove(u"Key"); },
+       u"Corvane.clsKeys"},
+      {"DeleteKey", [&] { file->DeleteKey(u"Sec", u"Key"); }, u"Corvane.clsKeys"},
+  };
+  for (const Case& c : cases) {
+    store->failWrites = WriteResult::Error(0xFFFFFFFB);
+    EXPECT_EQ(Refused(c.edit),
+              (Raised{0x800403EB, c.source, u"Unable to write to the INI file. Error code was-5"}))
+        << c.name;
+  }
+}
+
+TEST_F(Edits, RemovingASectionDeletesItWithItsKeys) {
+  file->DeleteSection(u"SEC");
+  EXPECT_EQ(store->Text(kPath), u"[Other]\nx=2\n");
+  EXPECT_EQ(NamesOf(file->Sections()), (Names{u"Other"}));
+  EXPECT_FALSE(file->SectionExists(u"Sec"));
+}
+
+TEST_F(Edits, RemovingAnAbsentSectionStillAsksTheStore) {
+  store->Put(kPath, u"[Sec]\nKey=1\n[Other]\nx=2\n[Unknown]\n");
+  const int writes = store->writeCalls;
+  file->Sections()->Remove(u"unknown");
+  EXPECT_EQ(store->writeCalls, writes + 1);
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\n");
+}
+
+TEST_F(Edits, RemovingKeys) {
+  file->DeleteKey(u"sec", u"KEY");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\n[Other]\nx=2\n");
+  EXPECT_FALSE(file->KeyExists(u"Sec", u"Key"));
+  const int writes = store->writeCalls;
+  file->DeleteKey(u"Sec", u"NotThere");
+  file->GetSection(u"Other")->Keys()->Remove(u"NotThere");
+  EXPECT_EQ(store->writeCalls, writes) << "an unknown key makes no store call";
+  EXPECT_EQ(Refused([&] { file->DeleteKey(u"Nowhere", u"x"); }),
+            (Raised{0x800403EC, u"Corvane.clsSections",
+                    u"The Section 'Nowhere' does not exist in '/ini/test.INI'."}));
+}
+
+TEST_F(Edits, ExistenceTestsAnswerFromTheTree) {
+  store->Put(kPath, u"[Other]\nx=2\n[Late]\nlate=1\n");
+  EXPECT_TRUE(file->SectionExists(u"sec"));
+  EXPECT_TRUE(file->KeyExists(u"SEC", u"key"));
+  EXPECT_FALSE(file->SectionExists(u"Late"));
+  EXPECT_FALSE(file->KeyExists(u"Late", u"late"));
+  EXPECT_FALSE(file->KeyExists(u"Other", u"late"));
+  EXPECT_EQ(store->readCalls, 0);
+}
+
+TEST_F(Edits, EmptyNamesGoToTheStoreAsEmpty) {
+  Ref<clsSection> nameless = file->AddNewSection(u"");
+  nameless->Keys()->Add(u"", u"v");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\n[]\n=v\n");
+  EXPECT_EQ(file->GetValue(u"", u""), u"v");
+  EXPECT_TRUE(file->KeyExists(u"", u""));
+}
+
+TEST_F(Edits, NamesAreOtherwiseNotTested) {
+  file->AddNewSection(u"a=b [c]");
+  file->GetSection(u"a=b [c]")->Keys()->Add(u"[k]", u"v");
+  EXPECT_EQ(file->GetValue(u"A=B [C]", u"[K]"), u"v");
+}
+
+TEST_F(Edits, HeldObjectsKeepWorkingAfterDeleteSection) {
+  Ref<clsSection> section = file->GetSection(u"Sec");
+  Ref<clsKey> key = section->Keys()->Item(u"Key");
+  file->DeleteSection(u"Sec");
+  EXPECT_EQ(key->Value(), std::nullopt);
+  key->Value(u"again");
+  EXPECT_EQ(store->Text(kPath), u"[Other]\nx=2\n[Sec]\nKey=again\n");
+  EXPECT_FALSE(file->SectionExists(u"Sec")) << "the tree does not get it back";
+  EXPECT_EQ(section->Keys()->Item(u"key"), key);
+  section->Keys()->Add(u"More", u"m");
+  EXPECT_EQ(store->Text(kPath), u"[Other]\nx=2\n[Sec]\nKey=again\nMore=m\n");
+}
+
+TEST_F(Edits, AKeyOrSectionOutlivesEverythingElseItsClientReleased) {
+  Ref<clsKey> key = file->GetSection(u"Sec")->Keys()->Item(u"Key");
+  Ref<clsSection> other = file->GetSection(u"Other");
+  file = {};
+  EXPECT_EQ(key->Value(), u"1");
+  key->Value(u"still");
+  other->Keys()->Add(u"y", u"3");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=still\n[Other]\nx=2\ny=3\n");
+}
+
+}  // namespace
+}  // namespace corvane::testing
