@@ -25,7 +25,12 @@ failed = 0
 ' The run's own directory (Windows form, trailing backslash), holding fresh
 ' copies of the fixtures.
 dir = WScript.Arguments(0)
+' Created here for every suite; a suite that finds no helper stops at its first use.
+On Error Resume Next
 Set helper = CreateObject("Corvane.clsHelper")
+If Err.Number <> 0 Then WScript.Echo "Corvane.clsHelper cannot be created: " & Err.Description
+Err.Clear
+On Error Goto 0
 Set fso = CreateObject("Scripting.FileSystemObject")
 ' Each suite's expected errors: name -> Array(number, source, description).
 Set errorTexts = CreateObject("Scripting.Dictionary")
