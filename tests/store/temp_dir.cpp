@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -44,5 +46,19 @@ std::string FixtureBytes(const std::string& name) {
 }
 
 String Utf16(const std::string& utf8) { return posix::FromUtf8(utf8); }
+
+int RunUnprivileged(const std::function<int()>& body) {
+  constexpr uid_t kNobody = 65534;  // the conventional unprivileged user and group
+  constexpr int kCannotRun = 255;
+  if (::geteuid() != 0) return body();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kCannotRun);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kCannotRun;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace corvane::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "corvane/text.hpp"
@@ -29,5 +30,10 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 // The content of a file under tests/store/fixtures.
 std::string FixtureBytes(const std::string& name);
 String Utf16(const std::string& utf8);
+
+// Runs body as a user without privileges, so that permission bits apply to
+// it: directly when this process has none, else in a child process that
+// drops them first. Answers what body answers (255 when it cannot run).
+int RunUnprivileged(const std::function<int()>& body);
 
 }  // namespace corvane::testing

@@ -199,7 +199,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
-      if (errno != ENOENT) return WriteResult::Error(WindowsCodeOf(errno));
+      if (errno != ENOENT && errno != ENOTDIR) return WriteResult::Error(WindowsCodeOf(errno));
       // A new file: it is nobody else's yet, so it needs no lock; the rename
       // fails should another writer create it first, and the write starts over.
       Outcome outcome = edit(inifile::Document(std::string()));

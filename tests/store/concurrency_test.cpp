@@ -1,0 +1,101 @@
+// Several processes writing one file, and a writer killed at any moment.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "posix/profile_store.hpp"
+#include "temp_dir.hpp"
+
+namespace corvane::testing {
+namespace {
+
+constexpr int kWriters = 8;             // processes writing at once
+constexpr int kWritesPerWriter = 200;   // distinct keys each of them writes
+constexpr int kKills = 30;              // writer processes killed at a random moment
+constexpr int kMaxKillDelayUs = 20000;  // longest a writer runs before its kill
+
+String Number(int n) { return Utf16(std::to_string(n)); }
+
+// Runs body in a child process; answers its pid.
+pid_t Spawn(const std::function<bool()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body() ? 0 : 1);
+  return pid;
+}
+
+TEST(Concurrency, WritersOfDistinctKeysLoseNoUpdate) {
+  TempDir dir;
+  const String path = dir.Path("shared.ini");
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.push_back(Spawn([&, w] {
+      posix::PosixProfileStore store;
+      for (int i = 0; i < kWritesPerWriter; ++i) {
+        const String key = u"w" + Number(w) + u"k" + Number(i);
+        if (!store.WriteString(path, u"s" + Number(i % 3), key, Number(i)).ok()) return false;
+      }
+      return true;
+    }));
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  posix::PosixProfileStore reader;
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kWritesPerWriter; ++i) {
+      const String key = u"w" + Number(w) + u"k" + Number(i);
+      EXPECT_EQ(reader.ReadString(path, u"s" + Number(i % 3), key), Number(i));
+    }
+  }
+  // Nothing but the file itself: no lock or temporary file is left behind.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"shared.ini"});
+}
+
+TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
+  TempDir dir;
+  const String path = dir.Path("f.ini");
+  posix::PosixProfileStore setup;
+  ASSERT_TRUE(setup.WriteString(path, u"keep", u"k", String(u"kept")).ok());
+  std::mt19937 random(std::random_device{}());
+  int last = -1;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t writer = Spawn([&] {
+      posix::PosixProfileStore store;
+      for (int n = last + 1;; ++n) {
+        // One write that holds two lines which must always agree.
+        store.WriteSection(path, u"pair",
+                           std::vector<String>{u"a=" + Number(n), u"b=" + Number(n)});
+      }
+      return true;
+    });
+    ::usleep(std::uniform_int_distribution<int>(0, kMaxKillDelayUs)(random));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+
+    posix::PosixProfileStore reader;
+    EXPECT_EQ(reader.ReadString(path, u"keep", u"k"), u"kept");
+    const NullableString a = reader.ReadString(path, u"pair", u"a");
+    const NullableString b = reader.ReadString(path, u"pair", u"b");
+    EXPECT_EQ(a, b);
+    if (a) {
+      const int now = std::stoi(std::string(a->begin(), a->end()));
+      EXPECT_GE(now, last);
+      last = now;
+    }
+    const std::vector<String> expected =
+        a ? std::vector<String>{u"keep", u"pair"} : std::vector<String>{u"keep"};
+    EXPECT_EQ(reader.SectionNames(path), expected);
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing

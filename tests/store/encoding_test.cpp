@@ -1,0 +1,115 @@
+// Text at the boundary: UTF-8 with byte escapes, UTF-16LE files, line endings, NUL.
+#include <gtest/gtest.h>
+
+#include "posix/profile_store.hpp"
+#include "posix/utf8.hpp"
+#include "temp_dir.hpp"
+
+namespace corvane::testing {
+namespace {
+
+struct Utf8Case {
+  const char* name;
+  std::string bytes;
+  String text;
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, DecodesAndEncodesBackByteExactly) {
+  EXPECT_EQ(posix::FromUtf8(GetParam().bytes), GetParam().text);
+  EXPECT_EQ(posix::ToUtf8(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, Utf8Test,
+    ::testing::Values(Utf8Case{"ascii", "abc", u"abc"},
+                      Utf8Case{"two_bytes", "\xC3\xA9", u"\u00e9"},
+                      Utf8Case{"three_bytes", "\xE2\x82\xAC", u"\u20ac"},
+                      Utf8Case{"four_bytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+                      Utf8Case{"nul", std::string("a\0b", 3), String(u"a\0b", 3)},
+                      Utf8Case{"lone_continuation", "\x80", u"\xDC80"},
+                      Utf8Case{"cut_sequence", "\xC3", u"\xDCC3"},
+                      Utf8Case{"overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+                      Utf8Case{"encoded_surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+                      Utf8Case{"beyond_unicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+                      Utf8Case{"invalid_then_valid", "\xFF\xC3\xA9", u"\xDCFF\u00e9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8, UnpairedSurrogatesOutsideTheEscapesCannotBeEncoded) {
+  for (const String& text : {String(u"\xD800"), String(u"a\xDBFFz"), String(u"\xDC00"),
+                             String(u"\xDC7F"), String(u"\xDFFF")}) {
+    EXPECT_FALSE(posix::ToUtf8(text).has_value());
+  }
+}
+
+TEST(Utf16File, ReadsAndWritesBackAsUtf16LittleEndian) {
+  TempDir dir;
+  const auto file = dir.path() / "w.ini";
+  const String original = u"; \u00e9t\u00e9\r\n[S]\r\nk=\u20ac\xD800\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : original) bytes += {char(unit & 0xFF), char(unit >> 8)};
+  WriteBytes(file, bytes);
+  posix::PosixProfileStore store;
+  const String path = dir.Path("w.ini");
+  EXPECT_EQ(store.SectionNames(path), std::vector<String>{u"S"});
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), String(u"\u20ac\xD800"));
+  // Everything is representable in UTF-16, lone surrogates included.
+  ASSERT_TRUE(store.WriteString(path, u"s", u"new", String(u"\U0001F600\xDC00")).ok());
+  std::string expected = bytes;
+  for (char16_t unit : String(u"new=\U0001F600\xDC00\r\n")) {
+    expected += {char(unit & 0xFF), char(unit >> 8)};
+  }
+  EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST(Utf8File, InvalidBytesRoundTripAndStayInUntouchedLines) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, FixtureBytes("untouched.ini"));
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  const String key = posix::FromUtf8("\xff\xfe raw \xc3 bytes");
+  EXPECT_EQ(store.ReadString(path, u"main", key), String(u"\xDC80"));
+  // Writing back what was read leaves the file as it was.
+  ASSERT_TRUE(store.WriteString(path, u"main", key, *store.ReadString(path, u"main", key)).ok());
+  ASSERT_TRUE(store.WriteString(path, u"main", key, String(u"\xDCFF")).ok());
+  std::string expected = FixtureBytes("untouched.ini");
+  expected.replace(expected.find("=\x80") + 1, 1, "\xFF");
+  EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST(Utf8File, NulBytesNeitherEndTheFileNorTheValue) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", std::string("[s]\r\nnul=a\0b\r\n\0\r\nafter=1\r\n", 26));
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  EXPECT_EQ(store.ReadString(path, u"s", u"nul"), String(u"a\0b", 3));
+  EXPECT_EQ(store.ReadString(path, u"s", u"after"), u"1");
+}
+
+TEST(Utf8File, ALongLineIsReadWhole) {
+  TempDir dir;
+  const std::string value(5 * MAX_PROFILE_CHARS, 'x');
+  WriteBytes(dir.path() / "f.ini", "[s]\nk=" + value + "\n");
+  posix::PosixProfileStore store;
+  EXPECT_EQ(store.ReadString(dir.Path("f.ini"), u"s", u"k"), Utf16(value));
+}
+
+class LineEndingTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LineEndingTest, EveryLineEndingReadsTheSame) {
+  const std::string eol = GetParam();
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[a]" + eol + "k=1" + eol + eol + "[b]" + eol + "x" + eol);
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  EXPECT_EQ(store.SectionNames(path), (std::vector<String>{u"a", u"b"}));
+  EXPECT_EQ(store.ReadString(path, u"a", u"k"), u"1");
+  EXPECT_EQ(store.SectionLines(path, u"b"), std::vector<String>{u"x"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LineEndingTest, ::testing::Values("\r\n", "\n", "\r"));
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,150 @@
+// Writes that cannot happen: Windows error codes, or nothing written at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "posix/profile_store.hpp"
+#include "temp_dir.hpp"
+
+namespace corvane::testing {
+namespace {
+
+struct FailureCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> prepare;  // answers the path to write
+  std::uint32_t code;
+};
+
+class WriteFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(WriteFailureTest, AnswersTheWindowsCode) {
+  TempDir dir;
+  const std::string path = GetParam().prepare(dir);
+  posix::PosixProfileStore store;
+  for (const WriteResult result : {store.WriteString(Utf16(path), u"s", u"k", String(u"v")),
+                                   store.WriteSection(Utf16(path), u"s", std::vector<String>{})}) {
+    EXPECT_EQ(result.status, WriteResult::Status::Failed);
+    EXPECT_EQ(result.code, GetParam().code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WriteFailureTest,
+    ::testing::Values(
+        FailureCase{"missing_directory",
+                    [](const TempDir& dir) { return (dir.path() / "no" / "f.ini").string(); }, 3},
+        FailureCase{"file_as_directory",
+                    [](const TempDir& dir) {
+                      WriteBytes(dir.path() / "plain", "");
+                      return (dir.path() / "plain" / "f.ini").string();
+                    },
+                    3},
+        FailureCase{"dangling_symbolic_link",
+                    [](const TempDir& dir) {
+                      std::filesystem::create_symlink("no/f.ini", dir.path() / "link.ini");
+                      return (dir.path() / "link.ini").string();
+                    },
+                    3},
+        FailureCase{"directory_as_path", [](const TempDir& dir) { return dir.path().string(); }, 5},
+        FailureCase{"read_only_file",
+                    [](const TempDir& dir) {
+                      WriteBytes(dir.path() / "f.ini", "[s]\r\nold=1\r\n");
+                      std::filesystem::permissions(
+                          dir.path() / "f.ini",
+                          std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+                      return (dir.path() / "f.ini").string();
+                    },
+                    5},
+        FailureCase{
+            "name_too_long",
+            [](const TempDir& dir) { return (dir.path() / std::string(300, 'n')).string(); }, 206}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteFailure, UnwritableDirectoryAnswersAccessDenied) {
+  TempDir dir;
+  const auto locked = dir.path() / "locked";
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(
+      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  const int code = RunUnprivileged([&] {
+    posix::PosixProfileStore store;
+    return static_cast<int>(
+        store.WriteString(dir.Path("locked/f.ini"), u"s", u"k", String(u"v")).code);
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_FALSE(std::filesystem::exists(locked / "f.ini"));
+}
+
+TEST(WriteFailure, ReadOnlyFileIsLeftAsItWas) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, "[s]\r\n");
+  ::chmod(file.c_str(), 0444);
+  posix::PosixProfileStore store;
+  ASSERT_FALSE(store.WriteString(dir.Path("f.ini"), u"s", u"k", String(u"v")).ok());
+  EXPECT_EQ(ReadBytes(file), "[s]\r\n");
+}
+
+struct UnrepresentableCase {
+  const char* name;
+  std::function<WriteResult(ProfileStore&, const String&)> write;
+};
+
+class UnrepresentableTest : public ::testing::TestWithParam<UnrepresentableCase> {};
+
+TEST_P(UnrepresentableTest, ChangesNothing) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  const std::string before = "[s]\r\nk=1\r\n";
+  WriteBytes(file, before);
+  posix::PosixProfileStore store;
+  EXPECT_EQ(GetParam().write(store, dir.Path("f.ini")).status,
+            WriteResult::Status::Unrepresentable);
+  EXPECT_EQ(ReadBytes(file), before);
+  // Nor is a missing file created for it.
+  EXPECT_EQ(GetParam().write(store, dir.Path("new.ini")).status,
+            WriteResult::Status::Unrepresentable);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, UnrepresentableTest,
+    ::testing::Values(UnrepresentableCase{"lone_surrogate_in_value",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u"k", String(u"a\xD800"));
+                                          }},
+                      UnrepresentableCase{"lone_surrogate_in_key",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u"\xDC00", String(u"v"));
+                                          }},
+                      UnrepresentableCase{"lone_surrogate_in_section",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteSection(p, u"\xDBFF",
+                                                                  std::vector<String>{});
+                                          }},
+                      UnrepresentableCase{"line_break_in_value",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u"k", String(u"a\n[t]"));
+                                          }},
+                      UnrepresentableCase{"line_break_in_section",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s\rt", u"k", String(u"v"));
+                                          }},
+                      UnrepresentableCase{"equals_in_key",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u"a=b", String(u"v"));
+                                          }},
+                      UnrepresentableCase{"key_line_reading_as_header",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u"[t", String(u"]"));
+                                          }},
+                      UnrepresentableCase{"section_line_reading_as_header",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteSection(p, u"s",
+                                                                  std::vector<String>{u" [t]"});
+                                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace corvane::testing
