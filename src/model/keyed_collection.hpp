@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,9 +15,9 @@
 
 namespace corvane::detail {
 
-// The elements of a collection object: owned, in insertion order, each under
-// a key that compares ignoring ASCII case. Refusals are raised with the
-// source of the class that uses the collection.
+// The elements of a collection object: owned, in insertion order, each held
+// under its Name(), which compares ignoring ASCII case. Refusals are raised
+// with the source of the class that uses the collection.
 template <class T>
 class KeyedCollection {
  public:
@@ -29,28 +31,37 @@ class KeyedCollection {
     return static_cast<std::int16_t>(elements_.size());
   }
 
-  bool Contains(const String& key) const { return index_.contains(key); }
+  bool Contains(std::u16string_view key) const { return Position(key).has_value(); }
 
-  // Raises errDuplicateKey, changing nothing, when the key is present.
-  void Add(const String& key, Owned<T> element) {
-    if (Contains(key)) throw Error(errDuplicateKey, source_);
+  // Raises errDuplicateKey, changing nothing, when the name is present.
+  void Add(Owned<T> element) {
+    if (Contains(element->Name())) throw Error(errDuplicateKey, source_);
     elements_.push_back(std::move(element));
-    index_.emplace(key, elements_.size() - 1);
+    if (!index_.empty()) {
+      Index(elements_.size() - 1);
+    } else if (elements_.size() > kLinearSearchLimit) {
+      for (std::size_t i = 0; i < elements_.size(); ++i) Index(i);
+    }
   }
 
   // Raises errInvalidProcedureCall when the key is absent.
-  T& Item(const String& key) const { return *elements_[Find(key)->second].get(); }
+  T& Item(std::u16string_view key) const { return *elements_[Found(key)].get(); }
 
   // Drops the element (freeing it unless a client holds it). Raises
   // errInvalidProcedureCall when the key is absent.
-  void Remove(const String& key) {
-    const auto found = Find(key);
-    const std::size_t position = found->second;
-    index_.erase(found);
+  void Remove(std::u16string_view key) {
+    const std::size_t position = Found(key);
+    index_.clear();
     elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(position));
-    for (auto& entry : index_) {
-      if (entry.second > position) --entry.second;
+    if (elements_.size() > kLinearSearchLimit) {
+      for (std::size_t i = 0; i < elements_.size(); ++i) Index(i);
     }
+  }
+
+  // Drops every element, as Remove does.
+  void Clear() {
+    index_.clear();
+    elements_.clear();
   }
 
   // Every element in insertion order, held for the caller.
@@ -62,17 +73,37 @@ class KeyedCollection {
   }
 
  private:
-  using Index = std::unordered_map<String, std::size_t, HashIgnoringCase, EqualToIgnoringCase>;
+  // Up to this many elements a scan beats a hash index (most sections hold
+  // a handful of keys); beyond it lookups go through the index.
+  static constexpr std::size_t kLinearSearchLimit = 16;
 
-  typename Index::const_iterator Find(const String& key) const {
-    const auto found = index_.find(key);
-    if (found == index_.end()) throw Error(errInvalidProcedureCall, source_);
-    return found;
+  // Keys are views of the elements' own names, which never change.
+  using NameIndex =
+      std::unordered_map<std::u16string_view, std::size_t, HashIgnoringCase, EqualToIgnoringCase>;
+
+  void Index(std::size_t position) { index_.emplace(elements_[position]->Name(), position); }
+
+  std::optional<std::size_t> Position(std::u16string_view key) const {
+    if (!index_.empty()) {
+      const auto found = index_.find(key);
+      if (found == index_.end()) return std::nullopt;
+      return found->second;
+    }
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+      if (EqualIgnoringCase(elements_[i]->Name(), key)) return i;
+    }
+    return std::nullopt;
+  }
+
+  std::size_t Found(std::u16string_view key) const {
+    const std::optional<std::size_t> position = Position(key);
+    if (!position) throw Error(errInvalidProcedureCall, source_);
+    return *position;
   }
 
   const char16_t* source_;
   std::vector<Owned<T>> elements_;
-  Index index_;
+  NameIndex index_;
 };
 
 }  // namespace corvane::detail

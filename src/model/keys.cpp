@@ -67,7 +67,7 @@ void clsKeys::Remove(const String& sKey) {
 
 void clsKeys::Refresh() {
   detail::Wrapped(messages::kKeys, [&] {
-    elements_ = std::make_unique<Elements>(messages::kKeys);
+    elements_->Clear();
     const clsCorvane& file = Parent().Parent().Parent();
     for (const String& line : file.Store().SectionLines(file.File(), Parent().Name())) {
       const auto equals = line.find(u'=');
@@ -83,9 +83,6 @@ void clsKeys::Refresh() {
   });
 }
 
-void clsKeys::AddItem(Owned<clsKey> key) {
-  const String& name = key->Name();
-  elements_->Add(name, std::move(key));
-}
+void clsKeys::AddItem(Owned<clsKey> key) { elements_->Add(std::move(key)); }
 
 }  // namespace corvane

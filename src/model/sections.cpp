@@ -21,12 +21,12 @@ std::int16_t clsSections::Count() const { return elements_->Count(); }
 
 void clsSections::Refresh() {
   detail::Wrapped(messages::kSections, [&] {
-    elements_ = std::make_unique<Elements>(messages::kSections);
+    elements_->Clear();
     for (const String& name : Parent().Store().SectionNames(Parent().File())) {
       try {
         Owned<clsSection> section(new clsSection(*this));
         section->SetName(name);
-        elements_->Add(name, std::move(section));
+        elements_->Add(std::move(section));
       } catch (const Error& e) {
         // A repeated header: the first occurrence stays.
         if (e.number() != errDuplicateKey.number) throw;
@@ -68,7 +68,7 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     Owned<clsSection> section(new clsSection(*this));
     section->SetName(sSectionName);
     Ref<clsSection> result = section.get();
-    elements_->Add(sSectionName, std::move(section));
+    elements_->Add(std::move(section));
     return result;
   });
 }

@@ -18,7 +18,7 @@ using Collection = detail::KeyedCollection<Element>;
 constexpr char16_t kOwner[] = u"Corvane.clsOwner";
 
 void AddAll(Collection& c, std::initializer_list<const char16_t*> names) {
-  for (const char16_t* name : names) c.Add(name, Owned<Element>(new Element(name)));
+  for (const char16_t* name : names) c.Add(Owned<Element>(new Element(name)));
 }
 
 std::vector<String> Names(const Collection& c) {
@@ -72,14 +72,39 @@ TEST(KeyedCollection, RemoveKeepsTheOrderOfTheRestAndTheirKeys) {
   EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"c", u"d", u"b"}));
 }
 
+// Past a handful of elements lookups go through an index; it must agree
+// with the scan on every operation, also as removals shrink it again.
+TEST(KeyedCollection, LargeCollectionsBehaveAsSmallOnes) {
+  Collection c(kOwner);
+  std::vector<String> names;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = "Name" + std::to_string(i);
+    names.emplace_back(n.begin(), n.end());
+    c.Add(Owned<Element>(new Element(names.back())));
+  }
+  EXPECT_EQ(c.Item(u"NAME39").Name(), u"Name39");
+  EXPECT_EQ(RaisedBy([&] { AddAll(c, {u"name7"}); }).number, errDuplicateKey.number);
+  while (names.size() > 2) {
+    const String removed = names[names.size() / 2];
+    c.Remove(removed);
+    names.erase(names.begin() + static_cast<std::ptrdiff_t>(names.size() / 2));
+    EXPECT_FALSE(c.Contains(removed));
+    for (const String& name : names) ASSERT_EQ(c.Item(name).Name(), name);
+  }
+  EXPECT_EQ(Names(c), names);
+  c.Clear();
+  EXPECT_EQ(c.Count(), 0);
+  EXPECT_FALSE(c.Contains(u"Name0"));
+}
+
 TEST(KeyedCollection, CountOverflowsBeyond32767) {
   Collection c(kOwner);
   for (int i = 0; i < 32767; ++i) {
     const std::string n = std::to_string(i);
-    c.Add(String(n.begin(), n.end()), Owned<Element>(new Element(u"")));
+    c.Add(Owned<Element>(new Element(String(n.begin(), n.end()))));
   }
   EXPECT_EQ(c.Count(), 32767);
-  c.Add(u"one more", Owned<Element>(new Element(u"")));
+  c.Add(Owned<Element>(new Element(u"one more")));
   EXPECT_EQ(RaisedBy([&] { c.Count(); }), (Raised{0x800A0006, kOwner, u"Overflow"}));
   EXPECT_EQ(c.Snapshot().size(), 32768u);
 }
