@@ -14,6 +14,8 @@ struct LoadCase {
   Names keysOfFirst;  // key names of the first section
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class Loading : public ModelTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(Loading, BuildsTheTreeOfNames) {
@@ -144,26 +146,17 @@ TEST_F(Tree, RefreshingKeysOfASectionTheFileLostEmptiesThem) {
   EXPECT_EQ(keys->Count(), 0);
 }
 
-TEST_F(Tree, CountOverflowsBeyond32767WhileLookupAndEnumerationWork) {
-  String text;
-  for (int i = 0; i < 32767; ++i) {
-    const std::string n = std::to_string(i);
-    text += u"[s" + String(n.begin(), n.end()) + u"]\n";
-  }
-  text += u"[s32767]\n";
+TEST_F(Tree, KeysCountOverflowsBeyond32767WhileLookupAndEnumerationWork) {
+  String text = u"[s]\n";
   for (int i = 0; i <= 32767; ++i) {
     const std::string n = std::to_string(i);
     text += u"k" + String(n.begin(), n.end()) + u"=v\n";
   }
-  Ref<clsCorvane> file = Open(text);
-  const Raised overflow{0x800A0006, u"Corvane.clsSections", u"Overflow"};
-  EXPECT_EQ(RaisedBy([&] { file->Sections()->Count(); }), overflow);
-  EXPECT_EQ(file->Sections()->NewEnum().size(), 32768u);
-  EXPECT_EQ(file->GetSection(u"s32767")->Name(), u"s32767");
-  Ref<clsKeys> keys = file->GetSection(u"s32767")->Keys();
+  Ref<clsKeys> keys = Open(text)->GetSection(u"s")->Keys();
   EXPECT_EQ(RaisedBy([&] { keys->Count(); }),
             (Raised{0x800A0006, u"Corvane.clsKeys", u"Overflow"}));
-  EXPECT_EQ(keys->Item(u"k32767")->Value(), u"v");
+  EXPECT_EQ(keys->NewEnum().size(), 32768u);
+  EXPECT_EQ(keys->Item(u"K32767")->Value(), u"v");
 }
 
 }  // namespace

@@ -55,6 +55,16 @@ TEST_F(RealFile, ReadsAreNeverCut) {
   EXPECT_EQ(file->GetValue(u"last", u"key number 3999"), longest);
 }
 
+TEST_F(RealFile, SectionsCountOverflowsBeyond32767WhileLookupAndEnumerationWork) {
+  std::string text;
+  for (int i = 0; i <= 32767; ++i) text += "[s" + std::to_string(i) + "]\n";
+  Ref<clsCorvane> file = Open(text);
+  EXPECT_EQ(RaisedBy([&] { file->Sections()->Count(); }),
+            (Raised{0x800A0006, u"Corvane.clsSections", u"Overflow"}));
+  EXPECT_EQ(file->Sections()->NewEnum().size(), 32768u);
+  EXPECT_EQ(file->GetSection(u"S32767")->Name(), u"s32767");
+}
+
 TEST_F(RealFile, TextTheFileCannotHoldIsRefusedAndTheFileKeepsItsBytes) {
   Ref<clsCorvane> file = Open("[s]\nk=1\n");
   const String lone = u"x\xD800y";
