@@ -1,0 +1,96 @@
+#pragma once
+
+#include <windows.h>
+// (the OLE headers build on windows.h)
+#include <oaidl.h>
+
+#include <atomic>
+
+#include "automation/com/com_ptr.hpp"
+#include "automation/server/error_transport.hpp"
+#include "automation/server/module.hpp"
+#include "automation/server/script_arguments.hpp"
+#include "automation/server/type_info.hpp"
+
+namespace corvane::win32 {
+
+// An automation object with one dual interface: IUnknown and
+// ISupportErrorInfo of its own, IDispatch answered from the type library.
+template <class Interface>
+class DispatchObject : public Interface, public ISupportErrorInfo {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(Interface)) {
+      *object = static_cast<Interface*>(this);
+    } else if (iid == IID_ISupportErrorInfo) {
+      *object = static_cast<ISupportErrorInfo*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    *info = ComPtr<ITypeInfo>(typeInfo_).release();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
+                                          DISPID* ids) override {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+    return DispGetIDsOfNames(typeInfo_.get(), names, count, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception,
+                                   UINT* argumentError) override {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+    if (!params) return E_POINTER;
+    HRESULT status = S_OK;
+    const HRESULT adapted = Guarded(IID_IDispatch, [&] {
+      ScriptArguments arguments(*typeInfo_.get(), member, flags, *params);
+      status = typeInfo_->Invoke(static_cast<Interface*>(this), member, flags, arguments.get(),
+                                 result, exception, argumentError);
+      if (argumentError && (status == DISP_E_TYPEMISMATCH || status == DISP_E_PARAMNOTFOUND)) {
+        *argumentError = arguments.GivenIndex(*argumentError);
+      }
+    });
+    return FAILED(adapted) ? adapted : status;
+  }
+
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+    return iid == __uuidof(Interface) ? S_OK : S_FALSE;
+  }
+
+ protected:
+  DispatchObject() : typeInfo_(TypeInfoOf(__uuidof(Interface))) {}
+  virtual ~DispatchObject() = default;
+
+  // A member's body, with the failures it raises reported as this interface's.
+  template <class Body>
+  HRESULT Call(Body&& body) noexcept {
+    return Guarded(__uuidof(Interface), body);
+  }
+
+ private:
+  ModuleReference module_;
+  std::atomic<ULONG> references_{1};
+  ComPtr<ITypeInfo> typeInfo_;
+};
+
+}  // namespace corvane::win32

@@ -1,0 +1,36 @@
+// The module's four exports and its entry point.
+
+#include <windows.h>
+
+#include "Corvane.h"
+#include "automation/server/class_factory.hpp"
+#include "automation/server/module.hpp"
+#include "automation/server/registration.hpp"
+
+using corvane::win32::HelperFactory;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) corvane::win32::SetModuleHandle(instance);
+  return TRUE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (classId != CLSID_clsHelper) return CLASS_E_CLASSNOTAVAILABLE;
+  HelperFactory* factory = new (std::nothrow) HelperFactory();
+  if (!factory) return E_OUTOFMEMORY;
+  const HRESULT status = factory->QueryInterface(iid, object);
+  factory->Release();
+  return status;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+  return corvane::win32::ModuleInUse() ? S_FALSE : S_OK;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return corvane::win32::RegisterServer(); }
+
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+  return corvane::win32::UnregisterServer();
+}

@@ -1,0 +1,27 @@
+#include "automation/server/error_transport.hpp"
+
+#include <windows.h>
+// (the OLE headers build on windows.h)
+#include <oleauto.h>
+
+#include "automation/com/com_ptr.hpp"
+#include "text/wide_text.hpp"
+
+namespace corvane::win32 {
+
+HRESULT ReportError(REFIID raisingInterface, const Error& error) noexcept {
+  const auto status = static_cast<HRESULT>(error.number());
+  ComPtr<ICreateErrorInfo> created;
+  if (SUCCEEDED(CreateErrorInfo(created.out()))) {
+    created->SetGUID(raisingInterface);
+    created->SetSource(const_cast<wchar_t*>(Wide(error.source())));
+    created->SetDescription(const_cast<wchar_t*>(Wide(error.description())));
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(info.out())))) {
+      SetErrorInfo(0, info.get());
+    }
+  }
+  return status;
+}
+
+}  // namespace corvane::win32

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <windows.h>
+// (the OLE headers build on windows.h)
+#include <oaidl.h>
+
+#include <deque>
+#include <vector>
+
+#include "automation/com/bstr.hpp"
+
+namespace corvane::win32 {
+
+// The arguments of a late-bound call in the form that type-driven dispatch
+// accepts for the library's by-reference parameters. Scripts pass their
+// variables as references to variants, and literals by value; dispatch
+// refuses both for a BSTR* or SAFEARRAY* parameter. Here a variable that
+// holds the right type is passed as a reference into the script's own
+// variant (so that a member that writes the argument writes the variable),
+// and anything else as a reference to a converted temporary. An optional
+// parameter left out receives its default. The given arguments are only
+// read: what they own stays theirs.
+class ScriptArguments {
+ public:
+  // Throws ComFailure when an argument cannot be converted.
+  ScriptArguments(ITypeInfo& type, DISPID member, WORD flags, const DISPPARAMS& given);
+  ScriptArguments(const ScriptArguments&) = delete;
+  ScriptArguments& operator=(const ScriptArguments&) = delete;
+
+  DISPPARAMS* get() { return &params_; }
+  // The index of an argument in the given call for one in the adapted call.
+  UINT GivenIndex(UINT adapted) const;
+
+ private:
+  void Adapt(const ELEMDESC& parameter, VARIANT& argument);
+  VARIANT Default(const ELEMDESC& parameter);
+
+  std::vector<VARIANT> arguments_;
+  std::vector<DISPID> named_;
+  UINT supplied_ = 0;  // defaults added behind the named arguments
+  std::deque<Bstr> strings_;
+  std::deque<SAFEARRAY*> arrays_;
+  DISPPARAMS params_{};
+};
+
+}  // namespace corvane::win32

@@ -1,0 +1,49 @@
+#include "filesystem/win32_file_system.hpp"
+
+#include <windows.h>
+
+#include "filesystem/error_conditions.hpp"
+#include "text/wide_text.hpp"
+
+namespace corvane::win32 {
+namespace {
+
+const char16_t* const kSource = u"Corvane.clsHelper";
+
+[[noreturn]] void Raise(DWORD windowsError) { throw Error(ConditionOf(windowsError), kSource); }
+
+bool HasWildcard(const String& path) {
+  const auto name = path.find_last_of(u"\\/:");
+  const auto last = name == String::npos ? 0 : name + 1;
+  return path.find_first_of(u"*?", last) != String::npos;
+}
+
+}  // namespace
+
+bool Win32FileSystem::IsFile(const String& path) {
+  if (HasWildcard(path)) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    Raise(error);
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32FileSystem::CreateExclusive(const String& path) {
+  HANDLE file = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+  // A directory at the path is refused as access denied: it exists, so
+  // nothing is created, like any other thing already there.
+  if (GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES) return false;
+  Raise(error);
+}
+
+}  // namespace corvane::win32

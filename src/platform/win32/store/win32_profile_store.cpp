@@ -1,0 +1,151 @@
+#include "store/win32_profile_store.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "text/ansi_text.hpp"
+#include "text/wide_text.hpp"
+
+namespace corvane::win32 {
+namespace {
+
+// Each retry after a cut answer asks with a buffer this many times larger.
+constexpr DWORD kBufferGrowth = 4;
+// Beyond this many characters an answer is not asked for again.
+constexpr DWORD kLargestBuffer = 1u << 30;
+// Some kernel32 builds (Wine's) convert an ANSI value through a counted
+// string of at most this many characters; a longer value deletes the key
+// and reports success. Such values are written through the wide function.
+constexpr std::size_t kLongestAnsiArgument = 32766;
+// Key written and deleted again to make an empty section exist.
+constexpr const char* kPlaceholderKey = "placeholder";
+
+// Asks `call(buffer, size)` until the answer is whole. `cutMargin` is how
+// far below the size a cut answer lands: 2 for lists, 1 for a string.
+template <class Call>
+std::string WholeAnswer(DWORD cutMargin, Call call) {
+  for (DWORD size = MAX_PROFILE_CHARS;; size *= kBufferGrowth) {
+    std::string buffer(size, '\0');
+    const DWORD n = call(buffer.data(), size);
+    if (n != size - cutMargin) {
+      buffer.resize(std::min(n, size));
+      return buffer;
+    }
+    if (size > kLargestBuffer / kBufferGrowth) throw std::bad_alloc();
+  }
+}
+
+// A list answer: entries each ended by a NUL.
+std::vector<String> SplitList(const std::string& answer) {
+  std::vector<String> entries;
+  if (answer.size() < 2) return entries;
+  std::size_t start = 0;
+  while (start < answer.size()) {
+    std::size_t end = answer.find('\0', start);
+    if (end == std::string::npos) end = answer.size();
+    entries.push_back(FromAnsi(std::string_view(answer).substr(start, end - start)));
+    start = end + 1;
+  }
+  return entries;
+}
+
+WriteResult Outcome(BOOL written) {
+  return written == 1 ? WriteResult::Ok() : WriteResult::Error(GetLastError());
+}
+
+std::vector<String> ListSections(const std::string& file) {
+  return SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
+    return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
+  }));
+}
+
+bool Listed(const std::vector<String>& names, const String& name) {
+  return std::any_of(names.begin(), names.end(), [&](const String& listed) {
+    return CompareStringOrdinal(Wide(listed), static_cast<int>(listed.size()), Wide(name),
+                                static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+  });
+}
+
+// Some kernel32 builds (Wine's) answer success to an empty section text for
+// a section that does not exist, and write nothing. The section is then
+// made by writing a key into it and deleting that key again.
+WriteResult EnsureSectionListed(const std::string& file, const String& section,
+                                const std::string& name) {
+  if (Listed(ListSections(file), section)) return WriteResult::Ok();
+  const WriteResult added =
+      Outcome(WritePrivateProfileStringA(name.c_str(), kPlaceholderKey, "", file.c_str()));
+  if (!added.ok()) return added;
+  return Outcome(WritePrivateProfileStringA(name.c_str(), kPlaceholderKey, nullptr, file.c_str()));
+}
+
+}  // namespace
+
+std::vector<String> Win32ProfileStore::SectionNames(const String& path) {
+  const auto file = ToAnsi(path);
+  if (!file) return {};
+  return ListSections(*file);
+}
+
+std::vector<String> Win32ProfileStore::SectionLines(const String& path, const String& section) {
+  const auto file = ToAnsi(path);
+  const auto name = ToAnsi(section);
+  if (!file || !name) return {};
+  return SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
+    return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
+  }));
+}
+
+NullableString Win32ProfileStore::ReadString(const String& path, const String& section,
+                                             const String& key) {
+  const auto file = ToAnsi(path);
+  const auto sectionName = ToAnsi(section);
+  const auto keyName = ToAnsi(key);
+  if (!file || !sectionName || !keyName) return std::nullopt;
+  const std::string value = WholeAnswer(1, [&](char* buffer, DWORD size) {
+    return GetPrivateProfileStringA(sectionName->c_str(), keyName->c_str(), "", buffer, size,
+                                    file->c_str());
+  });
+  if (value.empty()) return std::nullopt;
+  return FromAnsi(value);
+}
+
+WriteResult Win32ProfileStore::WriteString(const String& path, const String& section,
+                                           const String& key, const NullableString& value) {
+  const auto file = ToAnsi(path);
+  const auto sectionName = ToAnsi(section);
+  const auto keyName = ToAnsi(key);
+  const auto text = value ? ToAnsi(*value) : std::optional<std::string>();
+  if (!file || !sectionName || !keyName || (value && !text)) return WriteResult::CannotRepresent();
+  if (text && text->size() > kLongestAnsiArgument) {
+    return Outcome(WritePrivateProfileStringW(Wide(section), Wide(key), Wide(*value), Wide(path)));
+  }
+  return Outcome(WritePrivateProfileStringA(sectionName->c_str(), keyName->c_str(),
+                                            text ? text->c_str() : nullptr, file->c_str()));
+}
+
+WriteResult Win32ProfileStore::WriteSection(const String& path, const String& section,
+                                            const std::optional<std::vector<String>>& lines) {
+  const auto file = ToAnsi(path);
+  const auto name = ToAnsi(section);
+  if (!file || !name) return WriteResult::CannotRepresent();
+  if (!lines) return Outcome(WritePrivateProfileSectionA(name->c_str(), nullptr, file->c_str()));
+
+  // The section text: each line ended by a NUL, the whole by another.
+  std::string text;
+  for (const String& line : *lines) {
+    const auto ansi = ToAnsi(line);
+    if (!ansi) return WriteResult::CannotRepresent();
+    text += *ansi;
+    text += '\0';
+  }
+  text += '\0';
+  const WriteResult written =
+      Outcome(WritePrivateProfileSectionA(name->c_str(), text.data(), file->c_str()));
+  if (!written.ok() || !lines->empty()) return written;
+  return EnsureSectionListed(*file, section, *name);
+}
+
+}  // namespace corvane::win32

@@ -1,0 +1,50 @@
+#include "text/ansi_text.hpp"
+
+#include <windows.h>
+
+#include <climits>
+#include <new>
+
+#include "text/wide_text.hpp"
+
+namespace corvane::win32 {
+namespace {
+
+int Length(std::size_t size) {
+  if (size > INT_MAX) throw std::bad_alloc();
+  return static_cast<int>(size);
+}
+
+}  // namespace
+
+std::optional<std::string> ToAnsi(const String& text) {
+  if (text.empty()) return std::string();
+  const UINT codePage = GetACP();
+  // UTF-8 represents everything but unpaired surrogates, and takes neither
+  // the best-fit flag nor the used-default answer.
+  const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  BOOL* usedDefaultAnswer = utf8 ? nullptr : &usedDefault;
+  const int wideLength = Length(text.size());
+  const int size = WideCharToMultiByte(codePage, flags, Wide(text), wideLength, nullptr, 0, nullptr,
+                                       usedDefaultAnswer);
+  if (size == 0 || usedDefault) return std::nullopt;
+  std::string ansi(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, flags, Wide(text), wideLength, ansi.data(), size, nullptr,
+                      usedDefaultAnswer);
+  if (usedDefault) return std::nullopt;
+  return ansi;
+}
+
+String FromAnsi(std::string_view text) {
+  if (text.empty()) return String();
+  const int ansiLength = Length(text.size());
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), ansiLength, nullptr, 0);
+  String wide(static_cast<std::size_t>(size), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), ansiLength, reinterpret_cast<wchar_t*>(wide.data()),
+                      size);
+  return wide;
+}
+
+}  // namespace corvane::win32
