@@ -15,8 +15,8 @@ dir = WScript.Arguments(0)
 Set helper = CreateObject("Corvane.clsHelper")
 
 ' ASCII as it is, everything else as \uXXXX; the run's directory as <dir>.
-' Asc gives the code page's code: the scenario's characters all lie below
-' U+0100, where that is the code point.
+' XXXX is the character's code in the ANSI code page (Wine's VBScript has no
+' AscW): the code point for the Latin-1 letters that the scenario writes.
 Function Printable(text)
   Dim shown, i, code
   shown = Replace(text, dir, "<dir>")
@@ -68,7 +68,10 @@ End Sub
 On Error Resume Next
 file = "parity"
 Set ini = helper.OpenExisting(file, dir)
-Report "stopped", ""
+If Err.Number <> 0 Then
+  Report "stopped", ""
+  WScript.Quit 1
+End If
 Show "sFile", Printable(file)
 Show "File", Printable(ini.File)
 Dump "opened", ini

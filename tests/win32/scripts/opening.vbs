@@ -15,11 +15,12 @@ DefineError "open missing", errFileExistence, "Corvane.clsHelper", _
     "The file '" & dir & "absent.INI' does not exist."
 DefineError "open directory", errFileExistence, "Corvane.clsHelper", _
     "The file '" & dir & "folder.INI' does not exist."
-DefineError "open wildcard", errBadPath, "Corvane.clsHelper", _
-    "Could not create the file '" & dir & "*.INI'"
+' The existence test is exact: a wildcard names no other file.
+DefineError "open wildcard", errFileExistence, "Corvane.clsHelper", _
+    "The file '" & dir & "*.INI' does not exist."
 
 ' File names as given, and as the caller's variable reads afterwards.
-For Each row In Array(Array("settings", "settings.INI"), Array("Settings.ini", "Settings.ini"), _
+For Each row In Array(Array("settings", "settings.INI"), Array("Config.ini", "Config.ini"), _
                       Array("notes.txt", "notes.txt.INI"), Array("ini", "ini.INI"), _
                       Array("", ".INI"), Array("MIXED.InI", "MIXED.InI"))
   f = row(0)

@@ -94,9 +94,9 @@ ini.DeleteSection("fresh");
 check("DeleteSection", ini.SectionExists("Fresh") || reopened().SectionExists("Fresh"), false);
 
 // Errors.
-expectError("section not found", errors.sectionNotFound, function() { ini.Sections("Nowhere"); });
-expectError("GetSection", errors.sectionNotFound, function() { ini.GetSection("Nowhere"); });
-expectError("key not found", errors.keyNotFound, function() { ini.Sections("General").Keys("nowhere"); });
+expectError("section not found", errors.sectionNotFound, function() { return ini.Sections("Nowhere"); });
+expectError("GetSection", errors.sectionNotFound, function() { return ini.GetSection("Nowhere"); });
+expectError("key not found", errors.keyNotFound, function() { return ini.Sections("General").Keys("nowhere"); });
 expectError("section exists", errors.sectionExists, function() { ini.Sections.Add("PATHS"); });
 expectError("key exists", errors.keyExists, function() { ini.Sections("General").Keys.Add("name", "x"); });
 expectError("illegal characters", errors.illegalChars, function() { ini.SetValue("General", "Name", "a\tb"); });
