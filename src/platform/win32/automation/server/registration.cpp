@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Corvane.h"
+#include "automation/com/bstr.hpp"
 #include "automation/com/com_ptr.hpp"
 #include "automation/server/error_transport.hpp"
 #include "automation/server/module.hpp"
@@ -84,9 +85,13 @@ HRESULT RegisterServer() noexcept {
 
 HRESULT UnregisterServer() noexcept {
   return Guarded(IID_NULL, [] {
-    const HRESULT removed =
-        UnRegisterTypeLib(LIBID_Corvane, kMajorVersion, kMinorVersion, LANG_NEUTRAL, SYS_WIN32);
-    if (removed != TYPE_E_REGISTRYACCESS && removed != TYPE_E_CANTLOADLIBRARY) Check(removed);
+    // Platforms differ in what unregistering an unknown library answers.
+    Bstr registered;
+    if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_Corvane, kMajorVersion, kMinorVersion, LANG_NEUTRAL,
+                                        registered.out()))) {
+      Check(
+          UnRegisterTypeLib(LIBID_Corvane, kMajorVersion, kMinorVersion, LANG_NEUTRAL, SYS_WIN32));
+    }
     DeleteTree(ClassKey());
     DeleteTree(kProgId);
   });

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <windows.h>
+// (the OLE headers build on windows.h)
+#include <oleauto.h>
+
+#include <string>
+
+#include "Corvane.h"
+#include "automation/com/bstr.hpp"
+#include "automation/com/com_ptr.hpp"
+#include "corvane/errors.hpp"
+
+namespace corvane::client {
+
+using win32::Bstr;
+using win32::ComPtr;
+
+// The module under test, as the client's platform names it.
+std::wstring DllPath();
+
+// A fresh directory of the test's own, removed with what it holds.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::wstring& path() const { return path_; }
+  // The path of a name in the directory.
+  std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+ private:
+  std::wstring path_;
+};
+
+// The whole content of a file, as bytes; empty when missing.
+std::string ReadFile(const std::wstring& path);
+void WriteFile(const std::wstring& path, const std::string& bytes);
+
+Bstr NewBstr(const std::wstring& text);
+std::wstring Text(BSTR text);
+
+// clsHelper, created through the registration.
+ComPtr<_clsHelper> NewHelper();
+// A new empty file object for `name` in `dir`, created through the vtable.
+ComPtr<_clsCorvane> NewFile(const TempDir& dir, const std::wstring& name = L"test");
+// A file object over a file holding `content`.
+ComPtr<_clsCorvane> OpenFile(const TempDir& dir, const std::string& content);
+
+// The thread's error information after a failed call.
+struct RaisedError {
+  std::wstring source;
+  std::wstring description;
+  bool hasHelpFile = false;
+};
+RaisedError TakeErrorInfo();
+
+// The description as the library words it, from its UTF-16 text.
+std::wstring Wide(const String& text);
+
+// A late-bound call: arguments in call order (reversed into DISPPARAMS).
+struct DispatchCall {
+  HRESULT status;
+  VARIANT result;
+  EXCEPINFO exception;
+};
+DispatchCall Invoke(IDispatch* object, DISPID member, WORD flags,
+                    std::initializer_list<VARIANT*> args, DISPID named = DISPID_UNKNOWN);
+
+// A VARIANT that refers to another one, as scripts pass their variables.
+VARIANT RefTo(VARIANT& variable);
+// A VARIANT holding a new BSTR.
+VARIANT StringValue(const std::wstring& text);
+
+}  // namespace corvane::client
