@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"creates_file_with_empty_section", std::nullopt, SetSection(u"t", {}), "[t]\r\n"},
         WriteCase{"fills_header_without_line_ending", "[s]", SetSection(u"s", {u"a=1"}),
                   "[s]\r\na=1\r\n"},
+        WriteCase{"new_line_ends_as_the_line_before", "[s]\r\na=1\n", Set(u"s", u"b", u"2"),
+                  "[s]\r\na=1\nb=2\n"},
+        WriteCase{"deleting_keeps_blank_line_of_mixed_endings", "[s]\ra=1\n\n",
+                  DeleteKey(u"s", u"a"), "[s]\n\n"},
         WriteCase{"keeps_utf8_byte_order_mark", "\xEF\xBB\xBF[s]\r\n", Set(u"s", u"k", u"\u00e9"),
                   "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -117,6 +121,16 @@ TEST(Writing, UntouchedLinesKeepEveryByte) {
   ASSERT_TRUE(store.WriteString(path, u"other", u"added", String(u"yes")).ok());
   ASSERT_TRUE(store.WriteString(path, u"fresh", u"q", String(u"r")).ok());
   EXPECT_EQ(ReadBytes(dir.path() / "f.ini"), FixtureBytes("untouched.expected.ini"));
+}
+
+TEST(Writing, RefusesAnEditThatWouldTurnTheFileIntoAnotherEncoding) {
+  TempDir dir;
+  const std::string before = "k=1\r\n\xFF\xFE=2\r\n";
+  WriteBytes(dir.path() / "f.ini", before);
+  posix::PosixProfileStore store;
+  EXPECT_EQ(store.WriteString(dir.Path("f.ini"), u"", u"k", std::nullopt).status,
+            WriteResult::Status::Unrepresentable);
+  EXPECT_EQ(ReadBytes(dir.path() / "f.ini"), before);
 }
 
 TEST(Writing, WrittenValueReadsBackThroughTheCache) {

@@ -66,11 +66,14 @@ Document::Document(std::string bytes)
                        std::in_place_type<Index<char>>,
                        std::string_view(bytes_).substr(prefix_size_))) {}
 
-std::string Document::Apply(const Splice<char>& splice) const {
-  return Spliced(bytes_, prefix_size_ + splice.begin, prefix_size_ + splice.end, splice.text);
+std::optional<std::string> Document::Apply(const Splice<char>& splice) const {
+  std::string result =
+      Spliced(bytes_, prefix_size_ + splice.begin, prefix_size_ + splice.end, splice.text);
+  if (Detect(result) != encoding_) return std::nullopt;
+  return result;
 }
 
-std::string Document::Apply(const Splice<char16_t>& splice) const {
+std::optional<std::string> Document::Apply(const Splice<char16_t>& splice) const {
   std::string text;
   AppendUtf16Le(text, splice.text);
   return Spliced(bytes_, prefix_size_ + 2 * splice.begin, prefix_size_ + 2 * splice.end, text);

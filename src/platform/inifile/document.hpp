@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,9 +34,11 @@ class Document {
     return std::visit(std::forward<F>(f), index_);
   }
 
-  // The file's bytes after the splice (given in the index's code units).
-  std::string Apply(const Splice<char>& splice) const;
-  std::string Apply(const Splice<char16_t>& splice) const;
+  // The file's bytes after the splice (given in the index's code units);
+  // none when they would start with a byte order mark the file lacks, and
+  // so read in another encoding.
+  std::optional<std::string> Apply(const Splice<char>& splice) const;
+  std::optional<std::string> Apply(const Splice<char16_t>& splice) const;
 
  private:
   std::string bytes_;

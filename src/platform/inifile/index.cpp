@@ -1,11 +1,53 @@
 #include "inifile/index.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace corvane::inifile {
 
 namespace {
 
 template <class Unit>
 constexpr Unit kCrLf[] = {Unit('\r'), Unit('\n')};
+
+constexpr std::size_t kTypicalLineUnits = 32;    // a guess at a line's length, to reserve for
+constexpr std::size_t kMinNameSlots = 16;        // slots of the smallest name table
+constexpr std::size_t kNameSlotsPerSection = 2;  // keeps probe runs short
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325;  // FNV-1a's start
+constexpr std::uint64_t kFnvPrime = 0x100000001b3;        // FNV-1a's multiplier
+
+template <class Unit>
+std::size_t FoldedHash(TextView<Unit> name) {
+  std::uint64_t hash = kFnvOffset;
+  for (Unit unit : name) hash = (hash ^ static_cast<std::uint64_t>(FoldAscii(unit))) * kFnvPrime;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;  // 1 in each byte of a word
+constexpr std::uint64_t kHighBitOfEveryByte = kEveryByte << 7;
+
+// Whether any byte of word is zero (the classic bit trick).
+constexpr bool HasZeroByte(std::uint64_t word) {
+  return ((word - kEveryByte) & ~word & kHighBitOfEveryByte) != 0;
+}
+
+// Where the line that starts at pos ends: its first CR or LF, or size.
+template <class Unit>
+std::size_t EndOfLine(const Unit* data, std::size_t pos, std::size_t size) {
+  if constexpr (sizeof(Unit) == 1) {
+    // Eight bytes at a time while none of them is a CR or an LF.
+    constexpr std::uint64_t kCr = kEveryByte * '\r';
+    constexpr std::uint64_t kLf = kEveryByte * '\n';
+    std::uint64_t word = 0;
+    while (pos + sizeof word <= size) {
+      std::memcpy(&word, data + pos, sizeof word);
+      if (HasZeroByte(word ^ kCr) || HasZeroByte(word ^ kLf)) break;
+      pos += sizeof word;
+    }
+  }
+  while (pos < size && !IsLineBreak(data[pos])) ++pos;
+  return pos;
+}
 
 template <class Unit>
 bool HasLineBreak(TextView<Unit> text) {
@@ -49,11 +91,12 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
   const std::size_t size = text.size();
   const Unit* data = text.data();
   sections_.push_back({SectionSpan::kNoHeader, 0, 0, 0, 0});
-  first_section_by_folded_name_.emplace(Text<Unit>(), 0);
+  // Room for typical lines up front spares most of the table's regrowth.
+  lines_.reserve(size / kTypicalLineUnits + 1);
   std::size_t pos = 0;
   while (pos < size) {
     const std::size_t begin = pos;
-    while (pos < size && !IsLineBreak(data[pos])) ++pos;
+    pos = EndOfLine(data, pos, size);
     const std::size_t end = pos;
     if (pos < size) {
       pos += (data[pos] == Unit('\r') && pos + 1 < size && data[pos + 1] == Unit('\n')) ? 2 : 1;
@@ -73,9 +116,33 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
     sections_.back().last = line;
     const std::size_t name_begin = static_cast<std::size_t>(header.name.data() - data);
     sections_.push_back({line, line + 1, line + 1, name_begin, name_begin + header.name.size()});
-    first_section_by_folded_name_.try_emplace(FoldedCopy(header.name), sections_.size() - 1);
   }
   sections_.back().last = lines_.size();
+  EnterSectionNames();
+}
+
+template <class Unit>
+TextView<Unit> Index<Unit>::SectionName(std::size_t section) const {
+  const SectionSpan& span = sections_[section];
+  return text_.substr(span.name_begin, span.name_end - span.name_begin);
+}
+
+template <class Unit>
+void Index<Unit>::EnterSectionNames() {
+  std::size_t slots = kMinNameSlots;
+  while (slots < kNameSlotsPerSection * sections_.size()) slots *= 2;
+  name_slots_.assign(slots, 0);
+  for (std::size_t section = 0; section < sections_.size(); ++section) {
+    const TextView<Unit> name = SectionName(section);
+    for (std::size_t slot = FoldedHash(name) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+      if (name_slots_[slot] == 0) {
+        name_slots_[slot] = section + 1;
+        sections_[section].first_of_its_name = true;
+        break;
+      }
+      if (EqualsIgnoringAsciiCase(SectionName(name_slots_[slot] - 1), name)) break;
+    }
+  }
 }
 
 template <class Unit>
@@ -104,9 +171,23 @@ std::vector<TextView<Unit>> Index<Unit>::SectionNames() const {
 
 template <class Unit>
 std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> name) const {
-  const auto found = first_section_by_folded_name_.find(FoldedCopy(Trim(name)));
-  if (found == first_section_by_folded_name_.end()) return std::nullopt;
-  return found->second;
+  const TextView<Unit> wanted = Trim(name);
+  const std::size_t guess = next_section_guess_.load(std::memory_order_relaxed);
+  if (guess < sections_.size() && sections_[guess].first_of_its_name &&
+      EqualsIgnoringAsciiCase(SectionName(guess), wanted)) {
+    next_section_guess_.store(guess + 1, std::memory_order_relaxed);
+    return guess;
+  }
+  const std::size_t mask = name_slots_.size() - 1;
+  for (std::size_t slot = FoldedHash(wanted) & mask; name_slots_[slot] != 0;
+       slot = (slot + 1) & mask) {
+    const std::size_t section = name_slots_[slot] - 1;
+    if (EqualsIgnoringAsciiCase(SectionName(section), wanted)) {
+      next_section_guess_.store(section + 1, std::memory_order_relaxed);
+      return section;
+    }
+  }
+  return std::nullopt;
 }
 
 template <class Unit>
@@ -210,15 +291,17 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   const SectionSpan& span = sections_[*found];
   std::size_t anchor = span.last;
   while (anchor > span.first && Trim(LineText(anchor - 1)).empty()) --anchor;
-  Text<Unit> text;
-  std::size_t at = 0;
-  if (anchor > span.first || span.header != SectionSpan::kNoHeader) {
-    const LineSpan& after = lines_[anchor > span.first ? anchor - 1 : span.header];
-    at = after.next;
-    if (after.next == after.end) text.append(ending);
+  if (anchor == span.first && span.header == SectionSpan::kNoHeader) {
+    return Changed(0, 0, line.append(ending));
   }
-  text.append(line).append(ending);
-  return Changed(at, at, std::move(text));
+  // The new line ends as the line it follows does, so that mixed endings
+  // cannot merge (a CR before an LF would read as one CRLF).
+  const LineSpan& after = lines_[anchor > span.first ? anchor - 1 : span.header];
+  if (after.next == after.end) {
+    return Changed(after.next, after.next, Text<Unit>(ending) + line + Text<Unit>(ending));
+  }
+  const TextView<Unit> after_ending = text_.substr(after.end, after.next - after.end);
+  return Changed(after.next, after.next, line.append(after_ending));
 }
 
 template <class Unit>
@@ -227,7 +310,14 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   if (!found) return {};
   const std::optional<std::size_t> line = FindKeyLine(*found, key);
   if (!line) return {};
-  return Changed(lines_[*line].begin, lines_[*line].next, Text<Unit>());
+  const LineSpan& span = lines_[*line];
+  // A lone CR before the line and an LF after it would join into one line
+  // ending and swallow the blank line that follows: the line before then
+  // takes the deleted line's ending instead.
+  const bool would_join = span.begin > 0 && text_[span.begin - 1] == Unit('\r') &&
+                          span.next < text_.size() && text_[span.next] == Unit('\n');
+  if (would_join) return Changed(span.begin - 1, span.end, Text<Unit>());
+  return Changed(span.begin, span.next, Text<Unit>());
 }
 
 template <class Unit>

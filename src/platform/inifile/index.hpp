@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "inifile/text_rules.hpp"
@@ -26,6 +26,7 @@ struct SectionSpan {
   std::size_t last;
   std::size_t name_begin;
   std::size_t name_end;
+  bool first_of_its_name = false;
 };
 
 // A line of a section as the section listing gives it: a key line as its
@@ -65,6 +66,9 @@ class Index {
  public:
   explicit Index(TextView<Unit> text);
 
+  // The text the index was built from.
+  TextView<Unit> text() const { return text_; }
+
   // Names of the named sections in file order, repeats included.
   std::vector<TextView<Unit>> SectionNames() const;
   // The first section of that name; the empty name is the part before the
@@ -92,11 +96,19 @@ class Index {
   // Text that starts a new line at the end of the text.
   Text<Unit> BreakBeforeAppend() const;
   Text<Unit> HeaderLine(TextView<Unit> name) const;
+  TextView<Unit> SectionName(std::size_t section) const;
+  void EnterSectionNames();
 
   TextView<Unit> text_;
   std::vector<LineSpan> lines_;
   std::vector<SectionSpan> sections_;
-  std::unordered_map<Text<Unit>, std::size_t> first_section_by_folded_name_;
+  // Open addressing over the sections' names, case folded: each slot holds
+  // a section's position plus one, or 0 when free. Only a name's first
+  // section is entered.
+  std::vector<std::size_t> name_slots_;
+  // Callers mostly ask for the sections in file order: the one after the
+  // last found is tried before the table, whose slots lie all over memory.
+  mutable std::atomic<std::size_t> next_section_guess_ = 0;
   std::size_t line_ending_begin_ = 0;
   std::size_t line_ending_size_ = 0;
 };

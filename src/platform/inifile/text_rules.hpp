@@ -49,13 +49,6 @@ constexpr bool EqualsIgnoringAsciiCase(TextView<Unit> a, TextView<Unit> b) {
   return true;
 }
 
-template <class Unit>
-Text<Unit> FoldedCopy(TextView<Unit> text) {
-  Text<Unit> folded(text);
-  for (Unit& unit : folded) unit = FoldAscii(unit);
-  return folded;
-}
-
 // A value enclosed in the same quote character at both ends loses that pair.
 template <class Unit>
 constexpr TextView<Unit> Unquote(TextView<Unit> value) {

@@ -36,6 +36,9 @@ std::optional<std::u16string> Encode<char16_t>(std::u16string_view text) {
 String Decode(std::string_view text) { return FromUtf8(text); }
 String Decode(std::u16string_view text) { return String(text); }
 
+void AppendDecoded(String& out, std::string_view text) { AppendFromUtf8(out, text); }
+void AppendDecoded(String& out, std::u16string_view text) { out.append(text); }
+
 template <class Index>
 using UnitOf =
     typename std::remove_cvref_t<decltype(std::declval<Index>().LineEnding())>::value_type;
@@ -88,9 +91,25 @@ void PosixProfileStore::Remember(const std::string& native, const FileIdentity& 
   cache_[native] = {identity, std::move(document)};
 }
 
+const std::optional<std::string>& PosixProfileStore::Native(const String& path) {
+  // Callers ask about one file many times in a row.
+  if (path != last_path_ || !last_native_) {
+    last_path_ = path;
+    last_native_ = NativePath(path);
+  }
+  return last_native_;
+}
+
 std::shared_ptr<const inifile::Document> PosixProfileStore::Load(const String& path) {
-  const std::optional<std::string> native = NativePath(path);
+  const std::optional<std::string>& native = Native(path);
   if (!native) return nullptr;
+  // Most calls find the file as it was: one stat then, and no open.
+  struct stat current {};
+  if (::stat(native->c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return nullptr;
+  const auto cached = cache_.find(*native);
+  if (cached != cache_.end() && cached->second.identity == FileIdentity::Of(current)) {
+    return cached->second.document;
+  }
   // Non-blocking, so that a FIFO at the path cannot hang the read.
   FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
@@ -120,10 +139,16 @@ std::vector<String> PosixProfileStore::SectionLines(const String& path, const St
     if (!name) return lines;
     const std::optional<std::size_t> found = index.FindSection(*name);
     if (!found) return lines;
-    for (const auto& entry : index.SectionLines(*found)) {
-      String line = Decode(entry.text);
-      if (entry.value) line.append(u"=").append(Decode(*entry.value));
-      lines.push_back(std::move(line));
+    const auto entries = index.SectionLines(*found);
+    lines.reserve(entries.size());
+    for (const auto& entry : entries) {
+      String& line = lines.emplace_back();
+      line.reserve(entry.text.size() + (entry.value ? 1 + entry.value->size() : 0));
+      AppendDecoded(line, entry.text);
+      if (entry.value) {
+        line.push_back(u'=');
+        AppendDecoded(line, *entry.value);
+      }
     }
     return lines;
   });
@@ -182,7 +207,7 @@ WriteResult PosixProfileStore::WriteSection(const String& path, const String& se
 
 template <class Editor>
 WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) {
-  const std::optional<std::string> native = NativePath(path);
+  const std::optional<std::string> native = Native(path);
   if (!native) return WriteResult::Error(kErrorInvalidName);
   std::string target;
   if (const std::uint32_t failed = ResolveTarget(*native, target)) {
@@ -191,9 +216,10 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   const auto edit = [&](const inifile::Document& document) {
     return document.Visit([&](const auto& index) {
       const auto change = editor(index);
-      return Outcome{change.kind, change.kind == inifile::EditKind::Changed
-                                      ? document.Apply(change.splice)
-                                      : std::string()};
+      if (change.kind != inifile::EditKind::Changed) return Outcome{change.kind, {}};
+      std::optional<std::string> bytes = document.Apply(change.splice);
+      if (!bytes) return Outcome{inifile::EditKind::Unrepresentable, {}};
+      return Outcome{change.kind, std::move(*bytes)};
     });
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {

@@ -56,6 +56,8 @@ class PosixProfileStore : public ProfileStore {
   template <class Editor>
   WriteResult Modify(const String& path, const Editor& editor);
 
+  // The Linux path for path; none when it cannot name a file.
+  const std::optional<std::string>& Native(const String& path);
   // The file's parsed content; null when it cannot be read.
   std::shared_ptr<const inifile::Document> Load(const String& path);
   // The content of the open file fd with that status, from the cache when unchanged.
@@ -65,6 +67,8 @@ class PosixProfileStore : public ProfileStore {
                 std::shared_ptr<const inifile::Document> document);
 
   std::unordered_map<std::string, CachedFile> cache_;
+  String last_path_;
+  std::optional<std::string> last_native_;
 };
 
 }  // namespace corvane::posix

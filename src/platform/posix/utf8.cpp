@@ -1,6 +1,7 @@
 #include "posix/utf8.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace corvane::posix {
 
@@ -9,6 +10,7 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;  // U+DC00 + byte stands for an invalid byte
 constexpr char16_t kEscapeFirst = 0xDC80;
 constexpr char16_t kEscapeLast = 0xDCFF;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;  // the non-ASCII bit of eight bytes
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -29,16 +31,6 @@ void AppendCodePoint(std::string& out, std::uint32_t code) {
     out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-void AppendUtf16(String& out, std::uint32_t code) {
-  if (code < 0x10000) {
-    out.push_back(static_cast<char16_t>(code));
-  } else {
-    code -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 | (code >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
   }
 }
 
@@ -72,7 +64,10 @@ std::size_t DecodeSequence(std::string_view bytes, std::size_t i, std::uint32_t&
 std::optional<std::string> ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80) ++i;
+  out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i));
+  for (; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit < 0x80) {
       out.push_back(static_cast<char>(unit));
@@ -91,27 +86,51 @@ std::optional<std::string> ToUtf8(std::u16string_view text) {
   return out;
 }
 
-String FromUtf8(std::string_view bytes) {
-  String out;
-  out.reserve(bytes.size());
+void AppendFromUtf8(String& out, std::string_view bytes) {
+  // Every byte gives at most one code unit: write in place, then cut to size.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* const first = out.data() + start;
+  char16_t* put = first;
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Runs of ASCII, the usual text, go a word at a time.
+    std::uint64_t word = 0;
+    while (i + sizeof word <= bytes.size() &&
+           (std::memcpy(&word, bytes.data() + i, sizeof word), (word & kHighBits) == 0)) {
+      for (std::size_t k = 0; k < sizeof word; ++k)
+        put[k] = static_cast<unsigned char>(bytes[i + k]);
+      put += sizeof word;
+      i += sizeof word;
+    }
+    if (i == bytes.size()) break;
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      out.push_back(lead);
+      *put++ = lead;
       ++i;
       continue;
     }
     std::uint32_t code = 0;
     const std::size_t length = DecodeSequence(bytes, i, code);
     if (length == 0) {
-      out.push_back(static_cast<char16_t>(kEscapeBase + lead));
+      *put++ = static_cast<char16_t>(kEscapeBase + lead);
       ++i;
+    } else if (code < 0x10000) {
+      *put++ = static_cast<char16_t>(code);
+      i += length;
     } else {
-      AppendUtf16(out, code);
+      code -= 0x10000;
+      *put++ = static_cast<char16_t>(0xD800 | (code >> 10));
+      *put++ = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
       i += length;
     }
   }
+  out.resize(start + static_cast<std::size_t>(put - first));
+}
+
+String FromUtf8(std::string_view bytes) {
+  String out;
+  AppendFromUtf8(out, bytes);
   return out;
 }
 

@@ -20,4 +20,7 @@ std::optional<std::string> ToUtf8(std::u16string_view text);
 // The text of UTF-8 bytes; never fails.
 String FromUtf8(std::string_view bytes);
 
+// The same, appended to out.
+void AppendFromUtf8(String& out, std::string_view bytes);
+
 }  // namespace corvane::posix
