@@ -73,7 +73,7 @@ ini.SetValue "Window", "Depth", "32"
 ShowError "SetValue of a key that does not exist"
 ini.Sections.Add "window"
 ShowError "adding a section that exists"
-ini.SetValue "Window", "Title", "two" & vbCrLf & "lines"
+ini.SetValue "Window", "Width", "two" & vbCrLf & "lines"
 ShowError "a value with a line break"
 Set ini = helper.CreateNew("tour", dir)
 ShowError "CreateNew of a file that exists"

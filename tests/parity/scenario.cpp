@@ -4,6 +4,7 @@
 // Usage: corvane_parity DIRECTORY (holding a copy of fixture.ini as parity.INI)
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,17 @@ int main(int argc, char** argv) {
 
     String reopen = u"parity";
     Dump("reopened", *helper.OpenExisting(reopen, directory));
+
+    // Another program puts a directory where the file was: every write is refused.
+    const std::filesystem::path onDisk = std::filesystem::path(argv[1]) / "parity.INI";
+    std::filesystem::remove(onDisk);
+    std::filesystem::create_directory(onDisk);
+    Try("SetValue into a directory", [&] {
+      ini->SetValue(u"General", u"Spaced", String(u"x"));
+      return std::string("done");
+    });
+    Try("Sections.Add into a directory",
+        [&] { return Printable(ini->Sections()->Add(u"Refused")->Name()); });
   } catch (const Error& error) {
     ShowError("stopped", error);
     return 1;

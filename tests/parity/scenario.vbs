@@ -10,7 +10,7 @@ Const LONG_VALUE = 40
 ' Longest value a key takes.
 Const MAX_PROFILE_CHARS = 32767
 
-Dim dir, helper, ini, other, file, result, name, key, value
+Dim dir, helper, fso, ini, other, file, result, name, key, value
 dir = WScript.Arguments(0)
 Set helper = CreateObject("Corvane.clsHelper")
 
@@ -113,3 +113,10 @@ Dump "refreshed", ini
 
 file = "parity"
 Dump "reopened", helper.OpenExisting(file, dir)
+
+' Another program puts a directory where the file was: every write is refused.
+Set fso = CreateObject("Scripting.FileSystemObject")
+fso.DeleteFile dir & "\parity.INI"
+fso.CreateFolder dir & "\parity.INI"
+ini.SetValue "General", "Spaced", "x" : result = "done" : Report "SetValue into a directory", result
+result = Printable(ini.Sections.Add("Refused").Name) : Report "Sections.Add into a directory", result

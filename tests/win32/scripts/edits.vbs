@@ -1,6 +1,6 @@
 ' Structural edits and existence tests: Add, Remove, AddNewSection,
 ' DeleteSection, DeleteKey, SectionExists, KeyExists, and their refusals.
-Dim ini, section, key, keys, row, path, heldSection, heldKey
+Dim ini, section, key, keys, row, path, heldSection, heldKey, source
 
 Set ini = helper.OpenExisting("sample.ini", dir)
 path = dir & "sample.ini"
@@ -27,6 +27,10 @@ DefineError "new key with illegal value", errIllegalChars, "Corvane.clsKeys", _
 DefineError "new key with too large value", errValueTooLarge, "Corvane.clsKeys", _
     "The value specified for Key 'Big' in Section 'General' of '" & path & _
     "' was too large ( more than 32767 bytes)." & vbCrLf & "The data has not been written."
+' A write that the store refuses (another program put a directory where the file was).
+For Each source In Array("Corvane.clsKey", "Corvane.clsKeys", "Corvane.clsSections")
+  DefineError "write refused in " & source, errWriteFailed, source, "Unable to write to the INI file. Error code was 5"
+Next
 DefineError "DeleteKey in a missing section", errSectionNotFound, "Corvane.clsSections", _
     "The Section 'Nowhere' does not exist in '" & path & "'."
 
@@ -112,5 +116,19 @@ heldKey.Value = "00FFFF"
 Check "writing through it recreates the section in the file", Reopened().GetValue("Colors", "Red"), "00FFFF"
 Check "but not in the tree", ini.SectionExists("Colors"), False
 Check "held section keeps its name", heldSection.Name, "Colors"
+
+' Writes that the store refuses (access denied: the path is a directory now)
+' raise errWriteFailed with the system's code and leave the tree as it was.
+fso.DeleteFile dir & "sample.ini"
+fso.CreateFolder dir & "sample.ini"
+On Error Resume Next
+keys("Name").Value = "refused" : ExpectError "write refused in Corvane.clsKey"
+Set probe = keys.Add("Refused", "v") : ExpectError "write refused in Corvane.clsKeys"
+keys.Remove "Name" : ExpectError "write refused in Corvane.clsKeys"
+Set probe = ini.Sections.Add("Refused") : ExpectError "write refused in Corvane.clsSections"
+ini.Sections.Remove "General" : ExpectError "write refused in Corvane.clsSections"
+On Error Goto 0
+Check "refused writes left the sections", Names(ini.Sections), "General|Paths|Fresh"
+Check "refused writes left the keys", Names(keys), "Name|Empty|Blank"
 
 Finish
