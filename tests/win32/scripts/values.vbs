@@ -12,6 +12,8 @@ DefineError "illegal characters", errIllegalChars, "Corvane.clsKey", _
 DefineError "too large", errValueTooLarge, "Corvane.clsKey", _
     "The value specified for Key 'Name' in Section 'General' of '" & path & _
     "' was too large ( more than 32767 bytes)." & vbCrLf & "The data has not been written."
+' A script has no null string: Null is not text, and assigning it writes nothing.
+DefineError "Null assigned", 13, "Microsoft VBScript runtime error", "Type mismatch"
 DefineError "SetValue of a key not in the tree", errKeyNotFound, "Corvane.clsKeys", _
     "The Key 'Outside' does not exist in Section 'General' of '" & path & "'."
 DefineError "GetValue of a missing key", errKeyNotFound, "Corvane.clsKeys", _
@@ -60,6 +62,7 @@ For Each value In Array(vbTab, vbLf, vbCr, Chr(0), Chr(31), "line" & vbCrLf & "I
   general.Keys("Name").Value = value : ExpectError "illegal characters"
   ini.SetValue "General", "Name", "ok" & value : ExpectError "illegal characters"
 Next
+general.Keys("Name").Value = Null : ExpectError "Null assigned"
 general.Keys("Name").Value = String(MAX_PROFILE_CHARS + 1, "x") : ExpectError "too large"
 ini.SetValue "General", "Name", String(MAX_PROFILE_CHARS, "x") & vbTab : ExpectError "too large"
 On Error Goto 0
