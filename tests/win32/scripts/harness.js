@@ -4,13 +4,10 @@
 // finish(), whose summary line the runner requires.
 
 var errFileExistence = 0x800403ea;
-var errWriteFailed = 0x800403eb;
 var errSectionNotFound = 0x800403ec;
 var errSectionExists = 0x800403ed;
 var errKeyExists = 0x800403ee;
 var errKeyNotFound = 0x800403ef;
-var errBadPath = 0x800403f0;
-var errByteArrayEncode = 0x800403f1;
 var errByteArrayDecode = 0x800403f2;
 var errIllegalChars = 0x800403f3;
 var errValueTooLarge = 0x800403f4;
@@ -24,7 +21,6 @@ var failed = 0;
 // copies of the fixtures.
 var dir = WScript.Arguments(0);
 var helper = new ActiveXObject("Corvane.clsHelper");
-var fso = new ActiveXObject("Scripting.FileSystemObject");
 
 function visible(text) {
   return String(text).replace(/\r/g, "\\r").replace(/\n/g, "\\n");
@@ -61,17 +57,6 @@ function names(collection) {
   var out = [];
   for (var e = new Enumerator(collection); !e.atEnd(); e.moveNext()) out.push(e.item().Name);
   return out.join("|");
-}
-
-// Another program's view of the file: its text, and plain-text edits of it.
-function readText(file) {
-  return fso.GetFile(dir + file).Size > 0 ? fso.OpenTextFile(dir + file).ReadAll() : "";
-}
-
-function writeText(file, text) {
-  var stream = fso.CreateTextFile(dir + file, true);
-  stream.Write(text);
-  stream.Close();
 }
 
 function finish() {

@@ -11,8 +11,6 @@ Const errSectionExists = &H800403ED
 Const errKeyExists = &H800403EE
 Const errKeyNotFound = &H800403EF
 Const errBadPath = &H800403F0
-Const errByteArrayEncode = &H800403F1
-Const errByteArrayDecode = &H800403F2
 Const errIllegalChars = &H800403F3
 Const errValueTooLarge = &H800403F4
 
