@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "client_support.hpp"
 
 namespace corvane::client {
@@ -159,6 +162,48 @@ TEST_F(Module, UnregistersEverythingAndRegistersAgain) {
   CLSID found{};
   EXPECT_EQ(CLSIDFromProgID(L"Corvane.clsHelper", &found), S_OK);
   EXPECT_EQ(found, CLSID_clsHelper);
+}
+
+TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
+  const std::wstring path = DllPath();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> block(size);
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+
+  struct Translation {
+    WORD language;
+    WORD codePage;
+  }* translation = nullptr;
+  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                             reinterpret_cast<void**>(&translation), &length));
+  EXPECT_EQ(translation->language, 0x0409);
+  EXPECT_EQ(translation->codePage, 0x04B0);
+
+  const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+      {L"ProductName", L"Corvane"},          {L"FileVersion", L"1.00"},
+      {L"ProductVersion", L"1.00"},          {L"InternalName", L"Corvane"},
+      {L"OriginalFilename", L"Corvane.dll"}, {L"OLESelfRegister", L""},
+  };
+  for (const auto& [name, expected] : strings) {
+    wchar_t* value = nullptr;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
+        << std::string(name, name + wcslen(name));
+    EXPECT_EQ(std::wstring(value), expected);
+  }
 }
 
 }  // namespace
