@@ -56,6 +56,17 @@ TEST(Calls, ThroughTheVtableCreateEditAndReadAFile) {
   EXPECT_EQ(exists, VARIANT_TRUE);
 }
 
+TEST(Calls, ThroughTheVtableANullDirectoryReferenceLeavesTheDirectoryOut) {
+  TempDir dir;
+  WriteFile(dir / L"full.INI", "[a]\r\n");
+  Bstr file = NewBstr(dir / L"full.INI");
+  ComPtr<_clsCorvane> ini;
+  ASSERT_EQ(NewHelper()->OpenExisting(file.out(), nullptr, ini.out()), S_OK);
+  Bstr path;
+  ASSERT_EQ(ini->get_File(path.out()), S_OK);
+  EXPECT_EQ(Text(path.get()), dir / L"full.INI");
+}
+
 TEST(Calls, NullNamesAreTheEmptyNameAndANullValueDeletes) {
   TempDir dir;
   ComPtr<_clsCorvane> ini = OpenFile(dir, "[a]\r\nk=v\r\n");
