@@ -95,6 +95,8 @@ TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
         a ? std::vector<String>{u"keep", u"pair"} : std::vector<String>{u"keep"};
     EXPECT_EQ(reader.SectionNames(path), expected);
   }
+  // The writers did get some writes done between their kills.
+  EXPECT_GT(last, 0);
 }
 
 }  // namespace
