@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& line : lines) line = input.ConsumeRandomLengthString(kMaxNameBytes);
   const Document document(input.ConsumeRemainingBytesAsString());
   document.Visit([&](const auto& index) {
-    using Unit = typename std::remove_cvref_t<decltype(index.LineEnding())>::value_type;
+    using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;
     std::vector<Text<Unit>> unit_lines;
     for (const std::string& line : lines) unit_lines.push_back(InUnits<Unit>(line));
     Check<Unit>(document, index, index.text(), operation, InUnits<Unit>(section),

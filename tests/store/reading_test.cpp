@@ -117,6 +117,22 @@ TEST(Reading, DirectoryAsPathReadsAsNothing) {
   EXPECT_TRUE(store.SectionNames(Utf16(dir.path().string())).empty());
 }
 
+TEST(Reading, UnreadableFileReadsAsNothing) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, "[s]\r\nk=v\r\n");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  const int listed = RunUnprivileged([&] {
+    posix::PosixProfileStore store;
+    const String path = dir.Path("f.ini");
+    return static_cast<int>(store.SectionNames(path).size() +
+                            store.SectionLines(path, u"s").size() +
+                            (store.ReadString(path, u"s", u"k") ? 1 : 0));
+  });
+  EXPECT_EQ(listed, 0);
+}
+
 TEST(Reading, BackslashSeparatesDirectories) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");

@@ -64,6 +64,8 @@ struct Edit {
 template <class Unit>
 class Index {
  public:
+  using CodeUnit = Unit;
+
   explicit Index(TextView<Unit> text);
 
   // The text the index was built from.

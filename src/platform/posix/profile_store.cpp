@@ -40,8 +40,7 @@ void AppendDecoded(String& out, std::string_view text) { AppendFromUtf8(out, tex
 void AppendDecoded(String& out, std::u16string_view text) { out.append(text); }
 
 template <class Index>
-using UnitOf =
-    typename std::remove_cvref_t<decltype(std::declval<Index>().LineEnding())>::value_type;
+using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
 
 // Where a write lands: the file a symbolic link names, or the path itself
 // when nothing is there yet. Answers 0 or a Windows error code.
@@ -74,15 +73,19 @@ std::shared_ptr<const inifile::Document> PosixProfileStore::Content(const std::s
                                                                     int fd,
                                                                     const struct stat& status) {
   const FileIdentity identity = FileIdentity::Of(status);
-  const auto cached = cache_.find(native);
-  if (cached != cache_.end() && cached->second.identity == identity) {
-    return cached->second.document;
-  }
+  if (auto cached = Cached(native, identity)) return cached;
   std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
   if (!bytes) return nullptr;
   auto document = std::make_shared<const inifile::Document>(std::move(*bytes));
   Remember(native, identity, document);
   return document;
+}
+
+std::shared_ptr<const inifile::Document> PosixProfileStore::Cached(
+    const std::string& native, const FileIdentity& identity) const {
+  const auto cached = cache_.find(native);
+  if (cached == cache_.end() || cached->second.identity != identity) return nullptr;
+  return cached->second.document;
 }
 
 void PosixProfileStore::Remember(const std::string& native, const FileIdentity& identity,
@@ -106,10 +109,7 @@ std::shared_ptr<const inifile::Document> PosixProfileStore::Load(const String& p
   // Most calls find the file as it was: one stat then, and no open.
   struct stat current {};
   if (::stat(native->c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return nullptr;
-  const auto cached = cache_.find(*native);
-  if (cached != cache_.end() && cached->second.identity == FileIdentity::Of(current)) {
-    return cached->second.document;
-  }
+  if (auto cached = Cached(*native, FileIdentity::Of(current))) return cached;
   // Non-blocking, so that a FIFO at the path cannot hang the read.
   FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
@@ -213,30 +213,33 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   if (const std::uint32_t failed = ResolveTarget(*native, target)) {
     return WriteResult::Error(failed);
   }
-  const auto edit = [&](const inifile::Document& document) {
-    return document.Visit([&](const auto& index) {
+  // Edits document and puts the result in place; none when the file was
+  // new and another writer created it meanwhile.
+  const auto write = [&](const inifile::Document& document,
+                         const struct stat* existing) -> std::optional<WriteResult> {
+    auto [kind, bytes] = document.Visit([&](const auto& index) {
       const auto change = editor(index);
       if (change.kind != inifile::EditKind::Changed) return Outcome{change.kind, {}};
-      std::optional<std::string> bytes = document.Apply(change.splice);
-      if (!bytes) return Outcome{inifile::EditKind::Unrepresentable, {}};
-      return Outcome{change.kind, std::move(*bytes)};
+      std::optional<std::string> result = document.Apply(change.splice);
+      if (!result) return Outcome{inifile::EditKind::Unrepresentable, {}};
+      return Outcome{change.kind, std::move(*result)};
     });
+    if (kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
+    if (kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
+    const ReplaceOutcome placed = ReplaceFile(target, bytes, existing);
+    if (!existing && placed.error == EEXIST) return std::nullopt;
+    if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
+    Remember(*native, placed.identity, std::make_shared<const inifile::Document>(std::move(bytes)));
+    return WriteResult::Ok();
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
       if (errno != ENOENT && errno != ENOTDIR) return WriteResult::Error(WindowsCodeOf(errno));
-      // A new file: it is nobody else's yet, so it needs no lock; the rename
-      // fails should another writer create it first, and the write starts over.
-      Outcome outcome = edit(inifile::Document(std::string()));
-      if (outcome.kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
-      if (outcome.kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
-      const ReplaceOutcome placed = ReplaceFile(target, outcome.bytes, nullptr);
-      if (placed.error == EEXIST) continue;
-      if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
-      Remember(*native, placed.identity,
-               std::make_shared<const inifile::Document>(std::move(outcome.bytes)));
-      return WriteResult::Ok();
+      // A new file is nobody else's yet, so it needs no lock: its rename fails
+      // should another writer create it first, and the write starts over.
+      if (const auto result = write(inifile::Document(std::string()), nullptr)) return *result;
+      continue;
     }
     if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
       return WriteResult::Error(kErrorAccessDenied);
@@ -256,14 +259,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
     const auto document = Content(*native, fd.get(), locked);
     if (!document) return WriteResult::Error(kErrorWriteFault);
-    Outcome outcome = edit(*document);
-    if (outcome.kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
-    if (outcome.kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
-    const ReplaceOutcome placed = ReplaceFile(target, outcome.bytes, &locked);
-    if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
-    Remember(*native, placed.identity,
-             std::make_shared<const inifile::Document>(std::move(outcome.bytes)));
-    return WriteResult::Ok();
+    return *write(*document, &locked);
   }
   return WriteResult::Error(kErrorSharingViolation);
 }

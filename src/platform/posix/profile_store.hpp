@@ -63,6 +63,9 @@ class PosixProfileStore : public ProfileStore {
   // The content of the open file fd with that status, from the cache when unchanged.
   std::shared_ptr<const inifile::Document> Content(const std::string& native, int fd,
                                                    const struct stat& status);
+  // The cached content, when the file still has that identity.
+  std::shared_ptr<const inifile::Document> Cached(const std::string& native,
+                                                  const FileIdentity& identity) const;
   void Remember(const std::string& native, const FileIdentity& identity,
                 std::shared_ptr<const inifile::Document> document);
 
