@@ -1,6 +1,7 @@
 // Arbitrary file bytes and one write: the parser and line editor must not
 // crash or leak, must leave the lines the write does not concern as they
-// were, and what was written must read back.
+// were, and what was written must read back. Any bytes must also survive
+// the UTF-8 to UTF-16 conversion and back.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "inifile/document.hpp"
+#include "posix/utf8.hpp"
 
 namespace corvane::inifile {
 namespace {
@@ -132,8 +134,8 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           break;
         }
         case Operation::DeleteKey:
-          // The line itself, and in a file of mixed endings the ending before it.
-          REQUIRE(old_changed >= 1 && old_changed <= 2 && new_changed + 1 == old_changed);
+          // The line itself, and in a file of mixed endings empty lines after it.
+          REQUIRE(old_changed >= 1 && new_changed == 0);
           break;
         case Operation::ReplaceSection: {
           REQUIRE(found.has_value());
@@ -172,6 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = input.ConsumeRandomLengthString(kMaxNameBytes);
   std::vector<std::string> lines(input.ConsumeIntegralInRange<std::size_t>(0, kMaxLines));
   for (std::string& line : lines) line = input.ConsumeRandomLengthString(kMaxNameBytes);
+  // Any bytes survive the trip through UTF-16 that names and values take.
+  REQUIRE(corvane::posix::ToUtf8(corvane::posix::FromUtf8(value)) == value);
   const Document document(input.ConsumeRemainingBytesAsString());
   document.Visit([&](const auto& index) {
     using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;

@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\na=1\r\n"},
         WriteCase{"new_line_ends_as_the_line_before", "[s]\r\na=1\n", Set(u"s", u"b", u"2"),
                   "[s]\r\na=1\nb=2\n"},
-        WriteCase{"deleting_keeps_blank_line_of_mixed_endings", "[s]\ra=1\n\n",
-                  DeleteKey(u"s", u"a"), "[s]\n\n"},
+        WriteCase{"deleting_never_joins_cr_and_lf", "[s]\ra=1\n\n\nb=2\n", DeleteKey(u"s", u"a"),
+                  "[s]\rb=2\n"},
         WriteCase{"keeps_utf8_byte_order_mark", "\xEF\xBB\xBF[s]\r\n", Set(u"s", u"k", u"\u00e9"),
                   "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

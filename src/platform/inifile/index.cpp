@@ -311,13 +311,14 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   const std::optional<std::size_t> line = FindKeyLine(*found, key);
   if (!line) return {};
   const LineSpan& span = lines_[*line];
-  // A lone CR before the line and an LF after it would join into one line
-  // ending and swallow the blank line that follows: the line before then
-  // takes the deleted line's ending instead.
-  const bool would_join = span.begin > 0 && text_[span.begin - 1] == Unit('\r') &&
-                          span.next < text_.size() && text_[span.next] == Unit('\n');
-  if (would_join) return Changed(span.begin - 1, span.end, Text<Unit>());
-  return Changed(span.begin, span.next, Text<Unit>());
+  // A lone CR before the line and the LF of an empty line after it would
+  // join into one CR LF, and the lines around would read differently: such
+  // empty lines go with the deleted one.
+  std::size_t end = span.next;
+  if (span.begin > 0 && text_[span.begin - 1] == Unit('\r')) {
+    while (end < text_.size() && text_[end] == Unit('\n')) ++end;
+  }
+  return Changed(span.begin, end, Text<Unit>());
 }
 
 template <class Unit>
