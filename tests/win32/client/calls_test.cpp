@@ -7,11 +7,14 @@
 namespace corvane::client {
 namespace {
 
+constexpr DISPID kFile = 0x68030001;
 constexpr DISPID kCreateNew = 0x60030000;
 constexpr DISPID kOpenExisting = 0x60030001;
 constexpr DISPID kSections = 0x68030000;
 constexpr DISPID kValue = 0x68030001;
 constexpr DISPID kKeys = 0x68030001;
+// Of a section and of a key.
+constexpr DISPID kName = 0x68030002;
 constexpr DISPID kItem = DISPID_VALUE;
 
 ComPtr<IDispatch> DispatchOf(VARIANT& result) {
@@ -65,6 +68,37 @@ TEST(Calls, ThroughTheVtableANullDirectoryReferenceLeavesTheDirectoryOut) {
   Bstr path;
   ASSERT_EQ(ini->get_File(path.out()), S_OK);
   EXPECT_EQ(Text(path.get()), dir / L"full.INI");
+}
+
+TEST(Calls, ANameWithoutADirectoryIsOneFileInTheCurrentDirectory) {
+  TempDir dir;
+  const CurrentDirectory current(dir);
+  const std::wstring misplaced = ClearedInWindowsDirectory(L"bare.INI");
+  ComPtr<_clsHelper> helper = NewHelper();
+  Bstr file = NewBstr(L"bare");
+  ComPtr<_clsCorvane> created;
+  ASSERT_EQ(helper->CreateNew(file.out(), nullptr, created.out()), S_OK);
+  Bstr path;
+  ASSERT_EQ(created->get_File(path.out()), S_OK);
+  EXPECT_EQ(Text(path.get()), L"bare.INI");  // as composed, not resolved
+  Bstr section = NewBstr(L"s");
+  Bstr key = NewBstr(L"k");
+  Bstr value = NewBstr(L"v");
+  ComPtr<_clsSection> added;
+  ASSERT_EQ(created->AddNewSection(section.out(), added.out()), S_OK);
+  ComPtr<_clsKeys> keys;
+  ASSERT_EQ(added->get_Keys(keys.out()), S_OK);
+  ComPtr<_clsKey> addedKey;
+  ASSERT_EQ(keys->Add(key.out(), value.out(), addedKey.out()), S_OK);
+  EXPECT_EQ(ReadFile(dir / L"bare.INI"), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(GetFileAttributesW(misplaced.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // Opened again by the same name, the tree and the values come from that file.
+  ComPtr<_clsCorvane> opened;
+  ASSERT_EQ(helper->OpenExisting(file.out(), nullptr, opened.out()), S_OK);
+  Bstr read;
+  ASSERT_EQ(opened->GetValue(section.out(), key.out(), read.out()), S_OK);
+  EXPECT_EQ(Text(read.get()), L"v");
 }
 
 TEST(Calls, NullNamesAreTheEmptyNameAndANullValueDeletes) {
@@ -196,6 +230,67 @@ TEST(Calls, ByDispidZeroIsItemAndValueIsReadAndAssigned) {
   VariantClear(&name);
   VariantClear(&keyName);
   VariantClear(&newValue);
+}
+
+TEST(Calls, ByDispidAPropertyAppliedToANameCallsItsDefaultMember) {
+  // Scripts make `ini.Sections("a")` a method call when they drop the
+  // result, and add the property get when they keep it.
+  struct Case {
+    DISPID collection;  // a property of the object `of`
+    bool ofSection;     // else of the file object
+    const wchar_t* name;
+    WORD flags;
+    Result result;
+    HRESULT status;
+    std::uint32_t exception;  // the scode of DISP_E_EXCEPTION
+    const wchar_t* found;     // the Name of the element answered
+  };
+  constexpr WORD kMethod = DISPATCH_METHOD;
+  constexpr WORD kBoth = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+  const Case cases[] = {
+      {kSections, false, L"A", kMethod, Result::Dropped, S_OK, 0, nullptr},
+      {kSections, false, L"A", kMethod, Result::Kept, S_OK, 0, L"a"},
+      {kSections, false, L"A", kBoth, Result::Kept, S_OK, 0, L"a"},
+      {kKeys, true, L"K", kMethod, Result::Dropped, S_OK, 0, nullptr},
+      {kKeys, true, L"K", kMethod, Result::Kept, S_OK, 0, L"k"},
+      {kSections, false, L"none", kMethod, Result::Dropped, DISP_E_EXCEPTION, errSectionNotFound,
+       nullptr},
+      {kKeys, true, L"none", kMethod, Result::Kept, DISP_E_EXCEPTION, errKeyNotFound, nullptr},
+      // A text has no default member, whichever way it is asked for.
+      {kFile, false, L"A", kMethod, Result::Dropped, DISP_E_NOTACOLLECTION, 0, nullptr},
+      {kFile, false, L"A", kBoth, Result::Kept, DISP_E_NOTACOLLECTION, 0, nullptr},
+  };
+  TempDir dir;
+  ComPtr<_clsCorvane> ini = OpenFile(dir, "[a]\r\nk=v\r\n");
+  ComPtr<IDispatch> file;
+  ini->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(file.out()));
+  Bstr sectionName = NewBstr(L"a");
+  ComPtr<_clsSection> section;
+  ASSERT_EQ(ini->GetSection(sectionName.out(), section.out()), S_OK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    IDispatch* object = c.ofSection ? static_cast<IDispatch*>(section.get()) : file.get();
+    VARIANT name = StringValue(c.name);
+    DispatchCall call = Invoke(object, c.collection, c.flags, {&name}, DISPID_UNKNOWN, c.result);
+    EXPECT_EQ(call.status, c.status);
+    if (c.status == DISP_E_EXCEPTION) {
+      EXPECT_EQ(static_cast<std::uint32_t>(call.exception.scode), c.exception);
+      SysFreeString(call.exception.bstrSource);
+      SysFreeString(call.exception.bstrDescription);
+    }
+    if (c.found) {
+      ASSERT_EQ(V_VT(&call.result), VT_DISPATCH);
+      DispatchCall named = Invoke(DispatchOf(call.result).get(), kName, DISPATCH_PROPERTYGET, {});
+      ASSERT_EQ(named.status, S_OK);
+      EXPECT_EQ(Text(V_BSTR(&named.result)), c.found);
+      VariantClear(&named.result);
+    } else {
+      VariantClear(&call.result);
+    }
+    VariantClear(&name);
+  }
+  // Without arguments, a property is still no method.
+  EXPECT_EQ(Invoke(file.get(), kSections, kMethod, {}).status, DISP_E_MEMBERNOTFOUND);
 }
 
 TEST(Calls, ByNameThroughGetIDsOfNames) {

@@ -53,6 +53,22 @@ TempDir::~TempDir() {
   SHFileOperationW(&operation);
 }
 
+CurrentDirectory::CurrentDirectory(const TempDir& dir) {
+  previous_.resize(GetCurrentDirectoryW(0, nullptr));
+  previous_.resize(GetCurrentDirectoryW(static_cast<DWORD>(previous_.size()), previous_.data()));
+  EXPECT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
+}
+
+CurrentDirectory::~CurrentDirectory() { SetCurrentDirectoryW(previous_.c_str()); }
+
+std::wstring ClearedInWindowsDirectory(const std::wstring& name) {
+  wchar_t windows[MAX_PATH];
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::wstring path = std::wstring(windows) + L"\\" + name;
+  DeleteFileW(path.c_str());
+  return path;
+}
+
 std::string ReadFile(const std::wstring& path) {
   std::ifstream in(Narrow(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -110,7 +126,7 @@ RaisedError TakeErrorInfo() {
 }
 
 DispatchCall Invoke(IDispatch* object, DISPID member, WORD flags,
-                    std::initializer_list<VARIANT*> args, DISPID named) {
+                    std::initializer_list<VARIANT*> args, DISPID named, Result result) {
   std::vector<VARIANT> reversed;
   for (auto it = args.end(); it != args.begin();) reversed.push_back(**--it);
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
@@ -121,7 +137,8 @@ DispatchCall Invoke(IDispatch* object, DISPID member, WORD flags,
   DispatchCall call{};
   VariantInit(&call.result);
   UINT argumentError = 0;
-  call.status = object->Invoke(member, IID_NULL, 0, flags, &params, &call.result, &call.exception,
+  call.status = object->Invoke(member, IID_NULL, 0, flags, &params,
+                               result == Result::Kept ? &call.result : nullptr, &call.exception,
                                &argumentError);
   return call;
 }

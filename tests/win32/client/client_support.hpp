@@ -35,6 +35,23 @@ class TempDir {
   std::wstring path_;
 };
 
+// The process's current directory set to `dir` while it lives.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const TempDir& dir);
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+  ~CurrentDirectory();
+
+ private:
+  std::wstring previous_;
+};
+
+// The path of a name in the Windows directory, where the platform's profile
+// functions look up a name without a directory. Any file there is deleted
+// first: what an earlier build left there is not the caller's.
+std::wstring ClearedInWindowsDirectory(const std::wstring& name);
+
 // The whole content of a file, as bytes; empty when missing.
 std::string ReadFile(const std::wstring& path);
 void WriteFile(const std::wstring& path, const std::string& bytes);
@@ -66,8 +83,12 @@ struct DispatchCall {
   VARIANT result;
   EXCEPINFO exception;
 };
+// Whether the caller gives a place for the result; scripts give none when
+// they drop it.
+enum class Result { Kept, Dropped };
 DispatchCall Invoke(IDispatch* object, DISPID member, WORD flags,
-                    std::initializer_list<VARIANT*> args, DISPID named = DISPID_UNKNOWN);
+                    std::initializer_list<VARIANT*> args, DISPID named = DISPID_UNKNOWN,
+                    Result result = Result::Kept);
 
 // A VARIANT that refers to another one, as scripts pass their variables.
 VARIANT RefTo(VARIANT& variable);

@@ -107,6 +107,32 @@ TEST_F(Store, KeepsCharactersOfTheCodePage) {
   EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), u"caf\u00e9");
 }
 
+TEST_F(Store, AddressesAPathWithoutADirectoryAsTheFileSystemDoes) {
+  ASSERT_TRUE(CreateDirectoryW((dir_ / L"sub").c_str(), nullptr));
+  const CurrentDirectory current(dir_);
+  struct Form {
+    std::wstring path;  // as the store receives it
+    std::wstring file;  // in the test's directory
+  };
+  const Form forms[] = {
+      {L"bare.INI", L"bare.INI"},
+      {L"sub\\nested.INI", L"sub\\nested.INI"},
+      // A drive without a directory: that drive's current directory.
+      {dir_.path().substr(0, 2) + L"drive.INI", L"drive.INI"},
+  };
+  for (const Form& form : forms) {
+    const String path = U(form.path);
+    const std::wstring misplaced = ClearedInWindowsDirectory(form.file);
+    ASSERT_TRUE(store_.WriteString(path, u"s", u"k", u"v").ok()) << Wide(path);
+    ASSERT_TRUE(store_.WriteSection(path, u"t", std::vector<String>{u"p=1"}).ok());
+    EXPECT_EQ(ReadFile(dir_ / form.file), "[s]\r\nk=v\r\n[t]\r\np=1\r\n") << Wide(path);
+    EXPECT_EQ(store_.ReadString(path, u"s", u"k"), u"v");
+    EXPECT_EQ(store_.SectionNames(path), (std::vector<String>{u"s", u"t"}));
+    EXPECT_EQ(store_.SectionLines(path, u"t"), std::vector<String>{u"p=1"});
+    EXPECT_EQ(GetFileAttributesW(misplaced.c_str()), INVALID_FILE_ATTRIBUTES) << Wide(path);
+  }
+}
+
 TEST_F(Store, AnswersTheWindowsCodeOfAFailedWrite) {
   const String missing = U(dir_ / L"missing\\store.INI");
   const WriteResult result = store_.WriteString(missing, u"s", u"k", u"v");

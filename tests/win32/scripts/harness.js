@@ -52,6 +52,16 @@ function expectError(what, want, action) {
   check(what + ": description", caught.description, want.description);
 }
 
+// Runs action, which must not throw.
+function expectNoError(what, action) {
+  try {
+    action();
+    check(what, true, true);
+  } catch (e) {
+    check(what + ": raised " + (e.number >>> 0).toString(16), false, true);
+  }
+}
+
 // The names of a collection's elements in enumeration order, joined by "|".
 function names(collection) {
   var out = [];

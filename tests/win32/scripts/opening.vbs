@@ -1,6 +1,6 @@
 ' Opening and creating files through clsHelper: the composed path, the
 ' extension written back into the caller's variable, and the errors.
-Dim ini, other, f, d, row, sizeBefore
+Dim ini, other, f, d, row, sizeBefore, windowsDir
 
 ' The directory without its trailing backslash.
 d = Left(dir, Len(dir) - 1)
@@ -47,6 +47,27 @@ Set ini = helper.CreateNew(dir & "full")
 Check "sDirectory omitted: the name is the path", ini.File, dir & "full.INI"
 Set ini = helper.OpenExisting(dir & "full.INI")
 Check "OpenExisting with one argument", ini.File, dir & "full.INI"
+
+' A name without a directory, or with a drive only, is in the current
+' directory for every step: created, tested, written and read there. The
+' path stays as composed; nothing goes to the Windows directory.
+CreateObject("WScript.Shell").CurrentDirectory = d
+fso.CreateFolder dir & "sub"
+windowsDir = fso.GetSpecialFolder(0).Path & "\"
+For Each row In Array(Array("bare", "bare.INI"), Array("sub\nested", "sub\nested.INI"), _
+                      Array(Left(dir, 2) & "drive", "drive.INI"))
+  ' What an earlier build may have left there is not this run's.
+  If fso.FileExists(windowsDir & row(1)) Then fso.DeleteFile windowsDir & row(1)
+  f = row(0)
+  Set ini = helper.CreateNew(f)
+  Check "relative '" & row(0) & "': path as composed", ini.File, row(0) & ".INI"
+  ini.AddNewSection("s").Keys.Add "k", "v"
+  Check "relative '" & row(0) & "': written in the current directory", ReadText(row(1)), _
+        "[s]" & vbCrLf & "k=v" & vbCrLf
+  Check "relative '" & row(0) & "': nothing in the Windows directory", _
+        fso.FileExists(windowsDir & row(1)), False
+  Check "relative '" & row(0) & "': read back", helper.OpenExisting(f).GetValue("s", "k"), "v"
+Next
 
 ' Opening loads the whole tree; two opens are two trees over one file.
 f = "sample"

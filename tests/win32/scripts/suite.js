@@ -73,6 +73,12 @@ check("Item", ini.Sections.Item("Paths").Keys.Item("Temp").Value, "C:\\temp");
 check("GetValue", ini.GetValue("general", "VERSION"), "1.0");
 check("empty value", ini.GetValue("General", "Empty"), "");
 
+// A collection property applied to a name in a statement of its own, its
+// result dropped, is the same lookup as when the result is used.
+expectNoError("dropped section lookup", function() { ini.Sections("General"); });
+expectNoError("dropped key lookup", function() { ini.Sections("Paths").Keys("Home"); });
+expectNoError("dropped lookup and Item", function() { ini.Sections("Paths").Keys.Item("Temp"); });
+
 // Values, including text of the file's code page beyond ASCII.
 var euro = String.fromCharCode(0x20ac) + String.fromCharCode(0xe9);
 var values = ["plain", "  padded  ", "\"quoted\"", euro, ""];
@@ -94,9 +100,10 @@ ini.DeleteSection("fresh");
 check("DeleteSection", ini.SectionExists("Fresh") || reopened().SectionExists("Fresh"), false);
 
 // Errors.
-expectError("section not found", errors.sectionNotFound, function() { return ini.Sections("Nowhere"); });
-expectError("GetSection", errors.sectionNotFound, function() { return ini.GetSection("Nowhere"); });
-expectError("key not found", errors.keyNotFound, function() { return ini.Sections("General").Keys("nowhere"); });
+expectError("section not found", errors.sectionNotFound, function() { ini.Sections("Nowhere"); });
+expectError("section not found, result used", errors.sectionNotFound, function() { return ini.Sections("Nowhere"); });
+expectError("GetSection", errors.sectionNotFound, function() { ini.GetSection("Nowhere"); });
+expectError("key not found", errors.keyNotFound, function() { ini.Sections("General").Keys("nowhere"); });
 expectError("section exists", errors.sectionExists, function() { ini.Sections.Add("PATHS"); });
 expectError("key exists", errors.keyExists, function() { ini.Sections("General").Keys.Add("name", "x"); });
 expectError("illegal characters", errors.illegalChars, function() { ini.SetValue("General", "Name", "a\tb"); });

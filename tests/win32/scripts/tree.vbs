@@ -49,6 +49,13 @@ Set probe = ini.Sections.Item("Nowhere") : ExpectError "section not found"
 Set probe = ini.GetSection("Nowhere") : ExpectError "section not found"
 Set probe = ini.Sections("General").Keys("nowhere") : ExpectError "key not found"
 Set probe = helper.CreateNew("empty", dir).Sections("Any") : ExpectError "section not found in an empty file"
+' A lookup as a statement of its own, its result dropped, is the same lookup.
+ini.Sections("Nowhere") : ExpectError "section not found"
+ini.Sections("General").Keys("nowhere") : ExpectError "key not found"
+ini.Sections("General")
+Check "dropped section lookup", Hex(Err.Number), "0"
+ini.Sections("Paths").Keys "Home"
+Check "dropped key lookup", Hex(Err.Number), "0"
 On Error Goto 0
 
 ' Refresh of the sections after another program added one: held objects

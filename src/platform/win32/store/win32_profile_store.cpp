@@ -52,6 +52,30 @@ std::vector<String> SplitList(const std::string& answer) {
   return entries;
 }
 
+// The path resolved as the file system resolves it (against the current
+// directory, or the drive's). The profile functions look a path without a
+// directory up in the Windows directory instead, which would put the data
+// in another file than the one created and tested. nullopt, with the
+// reason in GetLastError, when the path cannot be resolved.
+std::optional<String> FullPath(const String& path) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameW(Wide(path), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (n == 0) return std::nullopt;
+    // A whole answer leaves out the terminating NUL; a cut one counts it.
+    if (n < buffer.size()) return FromWide(buffer.data(), n);
+    buffer.resize(n);
+  }
+}
+
+// The full path in the ANSI code page, for a read; nullopt when it cannot be
+// resolved or represented, so that the read finds nothing.
+std::optional<std::string> AnsiFullPath(const String& path) {
+  const auto full = FullPath(path);
+  return full ? ToAnsi(*full) : std::nullopt;
+}
+
 WriteResult Outcome(BOOL written) {
   return written == 1 ? WriteResult::Ok() : WriteResult::Error(GetLastError());
 }
@@ -84,13 +108,13 @@ WriteResult EnsureSectionListed(const std::string& file, const String& section,
 }  // namespace
 
 std::vector<String> Win32ProfileStore::SectionNames(const String& path) {
-  const auto file = ToAnsi(path);
+  const auto file = AnsiFullPath(path);
   if (!file) return {};
   return ListSections(*file);
 }
 
 std::vector<String> Win32ProfileStore::SectionLines(const String& path, const String& section) {
-  const auto file = ToAnsi(path);
+  const auto file = AnsiFullPath(path);
   const auto name = ToAnsi(section);
   if (!file || !name) return {};
   return SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
@@ -100,7 +124,7 @@ std::vector<String> Win32ProfileStore::SectionLines(const String& path, const St
 
 NullableString Win32ProfileStore::ReadString(const String& path, const String& section,
                                              const String& key) {
-  const auto file = ToAnsi(path);
+  const auto file = AnsiFullPath(path);
   const auto sectionName = ToAnsi(section);
   const auto keyName = ToAnsi(key);
   if (!file || !sectionName || !keyName) return std::nullopt;
@@ -114,13 +138,15 @@ NullableString Win32ProfileStore::ReadString(const String& path, const String& s
 
 WriteResult Win32ProfileStore::WriteString(const String& path, const String& section,
                                            const String& key, const NullableString& value) {
-  const auto file = ToAnsi(path);
+  const auto full = FullPath(path);
+  if (!full) return WriteResult::Error(GetLastError());
+  const auto file = ToAnsi(*full);
   const auto sectionName = ToAnsi(section);
   const auto keyName = ToAnsi(key);
   const auto text = value ? ToAnsi(*value) : std::optional<std::string>();
   if (!file || !sectionName || !keyName || (value && !text)) return WriteResult::CannotRepresent();
   if (text && text->size() > kLongestAnsiArgument) {
-    return Outcome(WritePrivateProfileStringW(Wide(section), Wide(key), Wide(*value), Wide(path)));
+    return Outcome(WritePrivateProfileStringW(Wide(section), Wide(key), Wide(*value), Wide(*full)));
   }
   return Outcome(WritePrivateProfileStringA(sectionName->c_str(), keyName->c_str(),
                                             text ? text->c_str() : nullptr, file->c_str()));
@@ -128,7 +154,9 @@ WriteResult Win32ProfileStore::WriteString(const String& path, const String& sec
 
 WriteResult Win32ProfileStore::WriteSection(const String& path, const String& section,
                                             const std::optional<std::vector<String>>& lines) {
-  const auto file = ToAnsi(path);
+  const auto full = FullPath(path);
+  if (!full) return WriteResult::Error(GetLastError());
+  const auto file = ToAnsi(*full);
   const auto name = ToAnsi(section);
   if (!file || !name) return WriteResult::CannotRepresent();
   if (!lines) return Outcome(WritePrivateProfileSectionA(name->c_str(), nullptr, file->c_str()));

@@ -9,7 +9,9 @@ namespace corvane::win32 {
 // key, value or path the code page cannot represent answers
 // WriteResult::CannotRepresent() and writes nothing; a read of such a name
 // finds nothing, since an ANSI file cannot hold it. Answers are never cut:
-// the receiving buffer grows until the whole answer fits.
+// the receiving buffer grows until the whole answer fits. A path is
+// resolved to a full path first, as the file system resolves it, so that a
+// name without a directory addresses the file in the current directory.
 class Win32ProfileStore final : public ProfileStore {
  public:
   std::vector<String> SectionNames(const String& path) override;

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "automation/com/com_ptr.hpp"
+#include "automation/com/variant.hpp"
 #include "automation/server/error_transport.hpp"
 #include "automation/server/module.hpp"
 #include "automation/server/script_arguments.hpp"
@@ -56,13 +57,18 @@ class DispatchObject : public Interface, public ISupportErrorInfo {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     return DispGetIDsOfNames(typeInfo_.get(), names, count, ids);
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception,
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID locale, WORD flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                                    UINT* argumentError) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (!params) return E_POINTER;
     HRESULT status = S_OK;
     const HRESULT adapted = Guarded(IID_IDispatch, [&] {
+      if (AppliesPropertyToArguments(*typeInfo_.get(), member, flags, *params)) {
+        status =
+            InvokeDefaultMemberOf(member, locale, flags, params, result, exception, argumentError);
+        return;
+      }
       ScriptArguments arguments(*typeInfo_.get(), member, flags, *params);
       status = typeInfo_->Invoke(static_cast<Interface*>(this), member, flags, arguments.get(),
                                  result, exception, argumentError);
@@ -88,6 +94,24 @@ class DispatchObject : public Interface, public ISupportErrorInfo {
   }
 
  private:
+  // Gets the property `member` and calls its value's default member with
+  // the call's arguments, flags and result.
+  HRESULT InvokeDefaultMemberOf(DISPID member, LCID locale, WORD flags, DISPPARAMS* params,
+                                VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
+    Variant property;
+    DISPPARAMS none{};
+    const HRESULT got =
+        typeInfo_->Invoke(static_cast<Interface*>(this), member, DISPATCH_PROPERTYGET, &none,
+                          property.get(), exception, nullptr);
+    if (FAILED(got)) return got;
+    IDispatch* value = V_VT(property.get()) == VT_DISPATCH ? V_DISPATCH(property.get()) : nullptr;
+    // A value that is no object has no default member; the platform answers
+    // the same when the call asks for the result.
+    if (!value) return DISP_E_NOTACOLLECTION;
+    return value->Invoke(DISPID_VALUE, IID_NULL, locale, flags, params, result, exception,
+                         argumentError);
+  }
+
   ModuleReference module_;
   std::atomic<ULONG> references_{1};
   ComPtr<ITypeInfo> typeInfo_;

@@ -74,6 +74,14 @@ const VARIANT& Referred(const VARIANT& argument) {
 
 }  // namespace
 
+bool AppliesPropertyToArguments(ITypeInfo& type, DISPID member, WORD flags,
+                                const DISPPARAMS& given) {
+  if (flags != DISPATCH_METHOD || given.cArgs == 0) return false;
+  if (Function(type, member, DISPATCH_METHOD).get()) return false;
+  const Function property(type, member, DISPATCH_PROPERTYGET);
+  return property.get() && property.get()->cParams == 0;
+}
+
 ScriptArguments::ScriptArguments(ITypeInfo& type, DISPID member, WORD flags,
                                  const DISPPARAMS& given) {
   arguments_.assign(given.rgvarg, given.rgvarg + given.cArgs);

@@ -43,4 +43,11 @@ class ScriptArguments {
   DISPPARAMS params_{};
 };
 
+// Whether a call applies a property without parameters to arguments as a
+// method: scripts call `ini.Sections("a")` so when they drop its result.
+// Such a call means: get the property, then call its default member with
+// the arguments.
+bool AppliesPropertyToArguments(ITypeInfo& type, DISPID member, WORD flags,
+                                const DISPPARAMS& given);
+
 }  // namespace corvane::win32
