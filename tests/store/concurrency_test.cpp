@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 
 #include "posix/profile_store.hpp"
@@ -12,10 +13,12 @@
 namespace corvane::testing {
 namespace {
 
-constexpr int kWriters = 8;             // processes writing at once
-constexpr int kWritesPerWriter = 200;   // distinct keys each of them writes
-constexpr int kKills = 30;              // writer processes killed at a random moment
-constexpr int kMaxKillDelayUs = 20000;  // longest a writer runs before its kill
+constexpr int kWriters = 8;                   // processes writing at once
+constexpr int kWritesPerWriter = 200;         // distinct keys each of them writes
+constexpr int kKills = 30;                    // writer processes killed at a random moment
+constexpr int kMaxKillDelayUs = 20000;        // longest a writer runs before its kill
+constexpr int kPollUs = 1000;                 // pause between looks at the file
+constexpr int kMaxFirstWriteUs = 60'000'000;  // longest wait for a writer's first write
 
 String Number(int n) { return Utf16(std::to_string(n)); }
 
@@ -35,7 +38,11 @@ TEST(Concurrency, WritersOfDistinctKeysLoseNoUpdate) {
       posix::PosixProfileStore store;
       for (int i = 0; i < kWritesPerWriter; ++i) {
         const String key = u"w" + Number(w) + u"k" + Number(i);
-        if (!store.WriteString(path, u"s" + Number(i % 3), key, Number(i)).ok()) return false;
+        const WriteResult result = store.WriteString(path, u"s" + Number(i % 3), key, Number(i));
+        if (!result.ok()) {
+          std::fprintf(stderr, "writer %d: write %d failed with code %u\n", w, i, result.code);
+          return false;
+        }
       }
       return true;
     }));
@@ -65,10 +72,9 @@ TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
   const String path = dir.Path("f.ini");
   posix::PosixProfileStore setup;
   ASSERT_TRUE(setup.WriteString(path, u"keep", u"k", String(u"kept")).ok());
-  std::mt19937 random(std::random_device{}());
-  int last = -1;
-  for (int kill = 0; kill < kKills; ++kill) {
-    const pid_t writer = Spawn([&] {
+  int last = 0;
+  const auto spawn_writer = [&] {
+    return Spawn([&] {
       posix::PosixProfileStore store;
       for (int n = last + 1;; ++n) {
         // One write that holds two lines which must always agree.
@@ -77,26 +83,34 @@ TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
       }
       return true;
     });
+  };
+  // The first writer lives until its writes show, however slow the machine.
+  const pid_t first = spawn_writer();
+  posix::PosixProfileStore watcher;
+  for (int waited = 0; !watcher.ReadString(path, u"pair", u"a"); waited += kPollUs) {
+    ASSERT_LT(waited, kMaxFirstWriteUs) << "the first writer wrote nothing";
+    ::usleep(kPollUs);
+  }
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+
+  std::mt19937 random(std::random_device{}());
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t writer = spawn_writer();
     ::usleep(std::uniform_int_distribution<int>(0, kMaxKillDelayUs)(random));
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
 
     posix::PosixProfileStore reader;
     EXPECT_EQ(reader.ReadString(path, u"keep", u"k"), u"kept");
+    EXPECT_EQ(reader.SectionNames(path), (std::vector<String>{u"keep", u"pair"}));
     const NullableString a = reader.ReadString(path, u"pair", u"a");
-    const NullableString b = reader.ReadString(path, u"pair", u"b");
-    EXPECT_EQ(a, b);
-    if (a) {
-      const int now = std::stoi(std::string(a->begin(), a->end()));
-      EXPECT_GE(now, last);
-      last = now;
-    }
-    const std::vector<String> expected =
-        a ? std::vector<String>{u"keep", u"pair"} : std::vector<String>{u"keep"};
-    EXPECT_EQ(reader.SectionNames(path), expected);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(reader.ReadString(path, u"pair", u"b"), a);
+    const int now = std::stoi(std::string(a->begin(), a->end()));
+    EXPECT_GE(now, last);
+    last = now;
   }
-  // The writers did get some writes done between their kills.
-  EXPECT_GT(last, 0);
 }
 
 }  // namespace

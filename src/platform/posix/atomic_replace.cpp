@@ -47,13 +47,15 @@ class TempFile {
   bool placed_ = false;
 };
 
-// A hidden name beside target ("dir/.name.<random>~"); error holds the errno.
+// A hidden name beside target ("dir/.name.<pid>.<random>~"); error holds the errno.
 std::optional<TempFile> CreateTemp(const std::string& target, int& error) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   const std::string prefix = DirectoryOf(target) + "/." + BaseNameOf(target) + ".";
   for (int attempt = 0; attempt < kMaxTempNameAttempts; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%016llx~", static_cast<unsigned long long>(random()));
+    // The process id keeps apart the names of processes forked with one state.
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, "%ld.%016llx~", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(random()));
     std::string path = prefix + suffix;
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
     if (fd.valid()) return TempFile(std::move(path), std::move(fd));

@@ -17,7 +17,9 @@ namespace corvane::posix {
 namespace {
 
 constexpr std::size_t kMaxCachedFiles = 64;  // parsed files kept before the cache starts over
-constexpr int kMaxWriteAttempts = 1000;      // times a write retries a file replaced under it
+// A write starts over only after another write replaced the file under it;
+// this bounds only a storm of such replacements.
+constexpr int kMaxWriteAttempts = 100000;
 
 // Text in a file's own code units, and back.
 template <class Unit>
