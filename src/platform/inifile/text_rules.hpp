@@ -77,10 +77,4 @@ constexpr HeaderName<Unit> ReadHeader(TextView<Unit> line) {
   return {true, Trim(line.substr(open + 1, close - open - 1))};
 }
 
-template <class Unit>
-constexpr bool IsComment(TextView<Unit> line) {
-  const TextView<Unit> trimmed = Trim(line);
-  return !trimmed.empty() && trimmed.front() == Unit(';');
-}
-
 }  // namespace corvane::inifile
