@@ -63,6 +63,20 @@ TEST(Utf16File, ReadsAndWritesBackAsUtf16LittleEndian) {
   EXPECT_EQ(ReadBytes(file), expected);
 }
 
+TEST(Utf16File, NewSectionsAreUtf16AndAnOddLastByteStaysLast) {
+  TempDir dir;
+  const auto file = dir.path() / "w.ini";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : String(u"[a]\nk=1\n")) bytes += {char(unit & 0xFF), char(unit >> 8)};
+  WriteBytes(file, bytes + "\x7F");
+  posix::PosixProfileStore store;
+  ASSERT_TRUE(store.WriteString(dir.Path("w.ini"), u"\u00e9", u"k", String(u"v")).ok());
+  std::string expected = bytes;
+  for (char16_t unit : String(u"[\u00e9]\nk=v\n")) expected += {char(unit & 0xFF), char(unit >> 8)};
+  EXPECT_EQ(ReadBytes(file), expected + "\x7F");
+  EXPECT_EQ(store.SectionNames(dir.Path("w.ini")), (std::vector<String>{u"a", u"\u00e9"}));
+}
+
 TEST(Utf8File, InvalidBytesRoundTripAndStayInUntouchedLines) {
   TempDir dir;
   const auto file = dir.path() / "f.ini";

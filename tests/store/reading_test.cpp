@@ -78,6 +78,19 @@ TEST_F(ReadingFixture, ListsFirstSectionsLinesTrimmedWithoutComments) {
   EXPECT_EQ(store_.SectionLines(path(), u"First"), expected);
 }
 
+TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsLines) {
+  const std::vector<String> first = store_.SectionLines(path(), u"first");
+  std::vector<std::vector<String>> loaded;
+  for (const String& name : store_.SectionNames(path())) {
+    loaded.push_back(store_.SectionLines(path(), name));
+  }
+  ASSERT_EQ(loaded.size(), 5u);
+  EXPECT_EQ(loaded[0], first);
+  EXPECT_EQ(loaded[1], std::vector<String>{u"key=from a]b"});
+  EXPECT_EQ(loaded[3], first);
+  EXPECT_EQ(loaded[4], std::vector<String>{u"x=1"});
+}
+
 TEST_F(ReadingFixture, AnOpenBracketWithoutCloseIsAnOrdinaryLine) {
   const std::vector<String> expected = {u"key=from padded", u"[b", u"key=from b"};
   EXPECT_EQ(store_.SectionLines(path(), u"padded name"), expected);
