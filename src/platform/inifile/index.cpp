@@ -92,7 +92,7 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
   const Unit* data = text.data();
   sections_.push_back({SectionSpan::kNoHeader, 0, 0, 0, 0});
   // Room for typical lines up front spares most of the table's regrowth.
-  lines_.reserve(size / kTypicalLineUnits + 1);
+  line_begins_.reserve(size / kTypicalLineUnits + 1);
   std::size_t pos = 0;
   while (pos < size) {
     const std::size_t begin = pos;
@@ -105,8 +105,8 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
         line_ending_size_ = pos - end;
       }
     }
-    const std::size_t line = lines_.size();
-    lines_.push_back({begin, end, pos});
+    const std::size_t line = line_begins_.size();
+    line_begins_.push_back(begin);
     // Only a line that starts with '[' (after blanks) can be a header.
     std::size_t first = begin;
     while (first < end && IsBlank(data[first])) ++first;
@@ -117,7 +117,7 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
     const std::size_t name_begin = static_cast<std::size_t>(header.name.data() - data);
     sections_.push_back({line, line + 1, line + 1, name_begin, name_begin + header.name.size()});
   }
-  sections_.back().last = lines_.size();
+  sections_.back().last = line_begins_.size();
   EnterSectionNames();
 }
 
@@ -146,8 +146,20 @@ void Index<Unit>::EnterSectionNames() {
 }
 
 template <class Unit>
+LineSpan Index<Unit>::Line(std::size_t line) const {
+  // A line ends where the next begins, less its line ending: CR LF, CR or
+  // LF; the text of a line holds neither CR nor LF.
+  const std::size_t begin = line_begins_[line];
+  const std::size_t next = line + 1 < line_begins_.size() ? line_begins_[line + 1] : text_.size();
+  std::size_t end = next;
+  if (end > begin && text_[end - 1] == Unit('\n')) --end;
+  if (end > begin && text_[end - 1] == Unit('\r')) --end;
+  return {begin, end, next};
+}
+
+template <class Unit>
 TextView<Unit> Index<Unit>::LineText(std::size_t line) const {
-  const LineSpan& span = lines_[line];
+  const LineSpan span = Line(line);
   return text_.substr(span.begin, span.end - span.begin);
 }
 
@@ -234,17 +246,19 @@ std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView
 
 template <class Unit>
 std::size_t Index<Unit>::BodyBegin(const SectionSpan& section) const {
-  return section.header == SectionSpan::kNoHeader ? 0 : lines_[section.header].next;
+  return section.header == SectionSpan::kNoHeader ? 0 : Line(section.header).next;
 }
 
 template <class Unit>
 std::size_t Index<Unit>::BodyEnd(const SectionSpan& section) const {
-  return section.last < lines_.size() ? lines_[section.last].begin : text_.size();
+  return section.last < line_begins_.size() ? line_begins_[section.last] : text_.size();
 }
 
 template <class Unit>
 Text<Unit> Index<Unit>::BreakBeforeAppend() const {
-  if (lines_.empty() || lines_.back().next != lines_.back().end) return {};
+  if (line_begins_.empty()) return {};
+  const LineSpan last = Line(line_begins_.size() - 1);
+  if (last.next != last.end) return {};
   return Text<Unit>(LineEnding());
 }
 
@@ -277,7 +291,7 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   }
   if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
     // Only the old value's text is replaced: the key's spelling and spacing stay.
-    const LineSpan& span = lines_[*key_line];
+    const LineSpan span = Line(*key_line);
     const TextView<Unit> text = LineText(*key_line);
     const std::size_t after_equals = text.find(Unit('=')) + 1;
     std::size_t value_begin = after_equals;
@@ -296,7 +310,7 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   }
   // The new line ends as the line it follows does, so that mixed endings
   // cannot merge (a CR before an LF would read as one CRLF).
-  const LineSpan& after = lines_[anchor > span.first ? anchor - 1 : span.header];
+  const LineSpan after = Line(anchor > span.first ? anchor - 1 : span.header);
   if (after.next == after.end) {
     return Changed(after.next, after.next, Text<Unit>(ending) + line + Text<Unit>(ending));
   }
@@ -310,7 +324,7 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   if (!found) return {};
   const std::optional<std::size_t> line = FindKeyLine(*found, key);
   if (!line) return {};
-  const LineSpan& span = lines_[*line];
+  const LineSpan span = Line(*line);
   // A lone CR before the line and the LF of an empty line after it would
   // join into one CR LF, and the lines around would read differently: such
   // empty lines go with the deleted one.
@@ -341,7 +355,7 @@ Edit<Unit> Index<Unit>::ReplaceSection(TextView<Unit> section,
   const std::size_t begin = BodyBegin(span);
   const std::size_t end = BodyEnd(span);
   if (span.header != SectionSpan::kNoHeader && !body.empty()) {
-    const LineSpan& header = lines_[span.header];
+    const LineSpan header = Line(span.header);
     if (header.next == header.end) body.insert(0, ending);
   }
   if (text_.substr(begin, end - begin) == TextView<Unit>(body)) return {};
@@ -353,7 +367,7 @@ Edit<Unit> Index<Unit>::DeleteSection(TextView<Unit> section) const {
   const std::optional<std::size_t> found = FindSection(section);
   if (!found) return {};
   const SectionSpan& span = sections_[*found];
-  const std::size_t begin = span.header == SectionSpan::kNoHeader ? 0 : lines_[span.header].begin;
+  const std::size_t begin = span.header == SectionSpan::kNoHeader ? 0 : line_begins_[span.header];
   const std::size_t end = BodyEnd(span);
   if (begin == end) return {};
   return Changed(begin, end, Text<Unit>());

@@ -90,6 +90,7 @@ class Index {
   TextView<Unit> LineEnding() const;
 
  private:
+  LineSpan Line(std::size_t line) const;
   TextView<Unit> LineText(std::size_t line) const;
   std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
   // Where the section's text starts and ends (after its header, up to the next).
@@ -102,7 +103,8 @@ class Index {
   void EnterSectionNames();
 
   TextView<Unit> text_;
-  std::vector<LineSpan> lines_;
+  // Where each line begins; the rest of a line's span follows from the text.
+  std::vector<std::size_t> line_begins_;
   std::vector<SectionSpan> sections_;
   // Open addressing over the sections' names, case folded: each slot holds
   // a section's position plus one, or 0 when free. Only a name's first
