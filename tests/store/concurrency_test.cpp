@@ -8,7 +8,7 @@
 #include <random>
 
 #include "posix/profile_store.hpp"
-#include "temp_dir.hpp"
+#include "test_files.hpp"
 
 namespace corvane::testing {
 namespace {

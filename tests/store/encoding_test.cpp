@@ -3,7 +3,7 @@
 
 #include "posix/profile_store.hpp"
 #include "posix/utf8.hpp"
-#include "temp_dir.hpp"
+#include "test_files.hpp"
 
 namespace corvane::testing {
 namespace {

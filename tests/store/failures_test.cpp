@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "posix/profile_store.hpp"
-#include "temp_dir.hpp"
+#include "test_files.hpp"
 
 namespace corvane::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/errors.hpp"
-#include "temp_dir.hpp"
+#include "test_files.hpp"
 
 namespace corvane::testing {
 namespace {

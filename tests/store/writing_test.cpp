@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "posix/profile_store.hpp"
-#include "temp_dir.hpp"
+#include "test_files.hpp"
 
 namespace corvane::testing {
 namespace {

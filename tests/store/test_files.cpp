@@ -1,4 +1,4 @@
-#include "temp_dir.hpp"
+#include "test_files.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
