@@ -76,6 +76,23 @@ TEST(WriteFailure, UnwritableDirectoryAnswersAccessDenied) {
   EXPECT_FALSE(std::filesystem::exists(locked / "f.ini"));
 }
 
+TEST(WriteFailure, FileTheUserMayNotWriteAnswersAccessDenied) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, "[s]\r\n");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  // Writable by its group only: neither its owner nor anybody else may write it.
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::group_write | std::filesystem::perms::others_read);
+  const int code = RunUnprivileged([&] {
+    posix::PosixProfileStore store;
+    return static_cast<int>(store.WriteString(dir.Path("f.ini"), u"s", u"k", String(u"v")).code);
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(ReadBytes(file), "[s]\r\n");
+}
+
 TEST(WriteFailure, ReadOnlyFileIsLeftAsItWas) {
   TempDir dir;
   const auto file = dir.path() / "f.ini";
