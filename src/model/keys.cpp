@@ -34,6 +34,7 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
     const clsCorvane& file = Parent().Parent().Parent();
     const String& section = Parent().Name();
     detail::RefuseLineBreaks(messages::kKeys, sKey, file.File());
+    detail::RefuseKeyNameThatReadsOtherwise(sKey, file.File());
     // The file may hold the key although the tree does not know it yet;
     // writing it would overwrite its value.
     if (elements_->Contains(sKey) ||

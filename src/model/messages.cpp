@@ -84,6 +84,12 @@ Error NameHasLineBreaks(const String& source, const String& name, const String& 
                    Quoted(path) + u"." + kCrLf + kNotWritten);
 }
 
+Error KeyNameReadsOtherwise(const String& name, const String& path) {
+  return Error(errIllegalChars, kKeys,
+               u"The name " + Quoted(name) + u" cannot be written as a key to " + Quoted(path) +
+                   u": a key name must not contain '=' or begin with '['." + kCrLf + kNotWritten);
+}
+
 Error NameUnrepresentable(const String& source, const String& name, const String& path) {
   return Error(errIllegalChars, source,
                u"The name " + Quoted(name) +

@@ -26,6 +26,7 @@ Error WriteFailed(const String& source, std::uint32_t code);
 Error SectionExists(const String& section, const String& path);
 Error KeyExists(const String& key, const String& section, const String& path);
 Error NameHasLineBreaks(const String& source, const String& name, const String& path);
+Error KeyNameReadsOtherwise(const String& name, const String& path);
 Error NameUnrepresentable(const String& source, const String& name, const String& path);
 
 Error FileExists(const String& path);

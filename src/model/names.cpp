@@ -13,6 +13,12 @@ void RefuseLineBreaks(const char16_t* source, const String& name, const String& 
   }
 }
 
+void RefuseKeyNameThatReadsOtherwise(const String& name, const String& path) {
+  if (name.find(u'=') != String::npos || TrimBlanks(name).starts_with(u'[')) {
+    throw messages::KeyNameReadsOtherwise(name, path);
+  }
+}
+
 void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, const String& name,
                             const String& path) {
   if (result.status == WriteResult::Status::Unrepresentable) {

@@ -12,6 +12,10 @@ namespace corvane::detail {
 // name would add lines, even sections, to the file.
 void RefuseLineBreaks(const char16_t* source, const String& name, const String& path);
 
+// Raises errIllegalChars when the key line written for that name would read
+// as another key ("a=b" as the key "a") or as a section header ("[k]=v").
+void RefuseKeyNameThatReadsOtherwise(const String& name, const String& path);
+
 // Raises what keeps a write of that name from having happened: errIllegalChars
 // when the store cannot represent the name, errWriteFailed when it failed.
 void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, const String& name,

@@ -195,10 +195,25 @@ TEST_F(Edits, EmptyNamesGoToTheStoreAsEmpty) {
   EXPECT_TRUE(file->KeyExists(u"", u""));
 }
 
-TEST_F(Edits, NamesAreOtherwiseNotTested) {
+TEST_F(Edits, SectionNamesAreOtherwiseNotTested) {
   file->AddNewSection(u"a=b [c]");
-  file->GetSection(u"a=b [c]")->Keys()->Add(u"[k]", u"v");
-  EXPECT_EQ(file->GetValue(u"A=B [C]", u"[K]"), u"v");
+  file->GetSection(u"a=b [c]")->Keys()->Add(u"k[x]", u"v");
+  EXPECT_EQ(file->GetValue(u"A=B [C]", u"K[X]"), u"v");
+}
+
+TEST_F(Edits, KeyNamesWhoseLineReadsOtherwiseAreRefused) {
+  // "a=b=v" would read as the key "a", "[k]=v" as a section header.
+  for (const String& name : {String(u"a=b"), String(u"="), String(u"[k]"), String(u" \t[k")}) {
+    const String description = u"The name '" + name +
+                               u"' cannot be written as a key to '/ini/test.INI': a key name must "
+                               u"not contain '=' or begin with '['.\r\nThe data has not been "
+                               u"written.";
+    const int writes = store->writeCalls;
+    EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(name, u"v"); }),
+              (Raised{0x800403F3, u"Corvane.clsKeys", description}));
+    EXPECT_EQ(store->writeCalls, writes);
+    EXPECT_FALSE(file->KeyExists(u"Sec", name));
+  }
 }
 
 TEST_F(Edits, HeldObjectsKeepWorkingAfterDeleteSection) {
