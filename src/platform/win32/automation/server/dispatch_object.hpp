@@ -4,42 +4,20 @@
 // (the OLE headers build on windows.h)
 #include <oaidl.h>
 
-#include <atomic>
-
 #include "automation/com/com_ptr.hpp"
 #include "automation/com/variant.hpp"
 #include "automation/server/error_transport.hpp"
-#include "automation/server/module.hpp"
 #include "automation/server/script_arguments.hpp"
 #include "automation/server/type_info.hpp"
+#include "automation/server/unknown_object.hpp"
 
 namespace corvane::win32 {
 
-// An automation object with one dual interface: IUnknown and
-// ISupportErrorInfo of its own, IDispatch answered from the type library.
+// An automation object with one dual interface: ISupportErrorInfo of its
+// own, IDispatch answered from the type library.
 template <class Interface>
-class DispatchObject : public Interface, public ISupportErrorInfo {
+class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(Interface)) {
-      *object = static_cast<Interface*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = 1;
@@ -112,8 +90,6 @@ class DispatchObject : public Interface, public ISupportErrorInfo {
                          argumentError);
   }
 
-  ModuleReference module_;
-  std::atomic<ULONG> references_{1};
   ComPtr<ITypeInfo> typeInfo_;
 };
 

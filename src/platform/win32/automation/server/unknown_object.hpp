@@ -5,23 +5,24 @@
 #include <unknwn.h>
 
 #include <atomic>
+#include <type_traits>
 
 #include "automation/server/module.hpp"
 
 namespace corvane::win32 {
 
-// IUnknown for an object of the library with one interface besides it.
-template <class Interface>
-class UnknownObject : public Interface {
+// Reference counting and QueryInterface for an object of the library. The
+// object implements Interface (and IDispatch when Interface derives from
+// it) and the further interfaces Others; QueryInterface answers from that
+// table. Every live object keeps the module loaded.
+template <class Interface, class... Others>
+class UnknownObject : public Interface, public Others... {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
-    if (iid != IID_IUnknown && iid != __uuidof(Interface)) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<Interface*>(this);
-    this->AddRef();
+    *object = Find(iid);
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
     return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
@@ -36,6 +37,17 @@ class UnknownObject : public Interface {
   virtual ~UnknownObject() = default;
 
  private:
+  void* Find(REFIID iid) {
+    if (iid == IID_IUnknown || iid == __uuidof(Interface) ||
+        (std::is_base_of_v<IDispatch, Interface> && iid == IID_IDispatch)) {
+      return static_cast<Interface*>(this);
+    }
+    void* found = nullptr;
+    ((found = found ? found : (iid == __uuidof(Others) ? static_cast<Others*>(this) : nullptr)),
+     ...);
+    return found;
+  }
+
   ModuleReference module_;
   std::atomic<ULONG> references_{1};
 };
