@@ -125,7 +125,7 @@ class clsSection final : public Node {
   ~clsSection() override;
 
   // Stores the name and loads the keys. Passes.
-  void SetName(const String& name);
+  void SetName(String name);
   clsSections& Parent() const { return parent_; }
 
   String name_;
@@ -180,7 +180,7 @@ class clsKey final : public Node {
   ~clsKey() override;
 
   // Stores the name; touches nothing else.
-  void SetName(const String& name);
+  void SetName(String name);
   clsSection& Parent() const { return parent_; }
   // Tests the value and hands it to the store; the store's answer is for
   // the caller to judge. Raises errValueTooLarge, errIllegalChars.

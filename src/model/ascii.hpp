@@ -31,12 +31,6 @@ struct HashIgnoringCase {
   }
 };
 
-struct EqualToIgnoringCase {
-  bool operator()(std::u16string_view a, std::u16string_view b) const {
-    return EqualIgnoringCase(a, b);
-  }
-};
-
 // The text without the blanks and tabs the store trims from names and values.
 constexpr std::u16string_view TrimBlanks(std::u16string_view s) {
   constexpr std::u16string_view blanks = u" \t";

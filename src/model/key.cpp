@@ -27,7 +27,7 @@ clsKey::clsKey(clsSection& parent) : Node(&parent), parent_(parent) {}
 
 clsKey::~clsKey() = default;
 
-void clsKey::SetName(const String& name) { name_ = name; }
+void clsKey::SetName(String name) { name_ = std::move(name); }
 
 NullableString clsKey::Value() const {
   const clsCorvane& file = parent_.Parent().Parent();

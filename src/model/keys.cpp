@@ -70,7 +70,9 @@ void clsKeys::Refresh() {
   detail::Wrapped(messages::kKeys, [&] {
     elements_->Clear();
     const clsCorvane& file = Parent().Parent().Parent();
-    for (const String& line : file.Store().SectionLines(file.File(), Parent().Name())) {
+    const std::vector<String> lines = file.Store().SectionLines(file.File(), Parent().Name());
+    elements_->Reserve(lines.size());
+    for (const String& line : lines) {
       const auto equals = line.find(u'=');
       if (equals == String::npos) continue;
       try {

@@ -9,8 +9,8 @@ clsSection::~clsSection() = default;
 
 Ref<clsKeys> clsSection::Keys() const { return keys_.get(); }
 
-void clsSection::SetName(const String& name) {
-  name_ = name;
+void clsSection::SetName(String name) {
+  name_ = std::move(name);
   keys_->Refresh();
 }
 

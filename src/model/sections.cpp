@@ -22,10 +22,12 @@ std::int16_t clsSections::Count() const { return elements_->Count(); }
 void clsSections::Refresh() {
   detail::Wrapped(messages::kSections, [&] {
     elements_->Clear();
-    for (const String& name : Parent().Store().SectionNames(Parent().File())) {
+    std::vector<String> names = Parent().Store().SectionNames(Parent().File());
+    elements_->Reserve(names.size());
+    for (String& name : names) {
       try {
         Owned<clsSection> section(new clsSection(*this));
-        section->SetName(name);
+        section->SetName(std::move(name));
         elements_->Add(std::move(section));
       } catch (const Error& e) {
         // A repeated header: the first occurrence stays.

@@ -1,7 +1,12 @@
 #include "inifile/index.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane::inifile {
 
@@ -35,6 +40,18 @@ constexpr bool HasZeroByte(std::uint64_t word) {
 template <class Unit>
 std::size_t EndOfLine(const Unit* data, std::size_t pos, std::size_t size) {
   if constexpr (sizeof(Unit) == 1) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the target has the instructions for it.
+    constexpr std::size_t kChunk = sizeof(__m128i);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; pos + kChunk <= size; pos += kChunk) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      const unsigned breaks = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+      if (breaks != 0) return pos + static_cast<std::size_t>(std::countr_zero(breaks));
+    }
+#endif
     // Eight bytes at a time while none of them is a CR or an LF.
     constexpr std::uint64_t kCr = kEveryByte * '\r';
     constexpr std::uint64_t kLf = kEveryByte * '\n';

@@ -1,7 +1,10 @@
 #include "posix/utf8.hpp"
 
 #include <cstdint>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane::posix {
 
@@ -10,7 +13,6 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;  // U+DC00 + byte stands for an invalid byte
 constexpr char16_t kEscapeFirst = 0xDC80;
 constexpr char16_t kEscapeLast = 0xDCFF;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;  // the non-ASCII bit of eight bytes
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -59,6 +61,36 @@ std::size_t DecodeSequence(std::string_view bytes, std::size_t i, std::uint32_t&
   return length;
 }
 
+// Copies the run of ASCII bytes at the front of bytes to put, widened;
+// answers its length. Names and values are mostly ASCII: sixteen at a time.
+std::size_t WidenAsciiRun(std::string_view bytes, char16_t* put) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  constexpr std::size_t kChunk = sizeof(__m128i);
+  const __m128i zero = _mm_setzero_si128();
+  const auto widen = [&](__m128i chunk) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i + kChunk / 2),
+                     _mm_unpackhi_epi8(chunk, zero));
+  };
+  for (; i + kChunk <= bytes.size(); i += kChunk) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    if (_mm_movemask_epi8(chunk) != 0) break;
+    widen(chunk);
+  }
+  // Half a chunk more: the tail of a short name or value.
+  if (i + kChunk / 2 <= bytes.size()) {
+    const __m128i half = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    if (_mm_movemask_epi8(half) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i), _mm_unpacklo_epi8(half, zero));
+      i += kChunk / 2;
+    }
+  }
+#endif
+  for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) put[i] = bytes[i];
+  return i;
+}
+
 }  // namespace
 
 std::optional<std::string> ToUtf8(std::u16string_view text) {
@@ -94,22 +126,11 @@ void AppendFromUtf8(String& out, std::string_view bytes) {
   char16_t* put = first;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // Runs of ASCII, the usual text, go a word at a time.
-    std::uint64_t word = 0;
-    while (i + sizeof word <= bytes.size() &&
-           (std::memcpy(&word, bytes.data() + i, sizeof word), (word & kHighBits) == 0)) {
-      for (std::size_t k = 0; k < sizeof word; ++k)
-        put[k] = static_cast<unsigned char>(bytes[i + k]);
-      put += sizeof word;
-      i += sizeof word;
-    }
+    const std::size_t run = WidenAsciiRun(bytes.substr(i), put);
+    put += run;
+    i += run;
     if (i == bytes.size()) break;
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      *put++ = lead;
-      ++i;
-      continue;
-    }
     std::uint32_t code = 0;
     const std::size_t length = DecodeSequence(bytes, i, code);
     if (length == 0) {
