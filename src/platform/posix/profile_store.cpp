@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "posix/atomic_replace.hpp"
 #include "posix/file_io.hpp"
@@ -38,8 +40,11 @@ std::optional<std::u16string> Encode<char16_t>(std::u16string_view text) {
 String Decode(std::string_view text) { return FromUtf8(text); }
 String Decode(std::u16string_view text) { return String(text); }
 
-void AppendDecoded(String& out, std::string_view text) { AppendFromUtf8(out, text); }
-void AppendDecoded(String& out, std::u16string_view text) { out.append(text); }
+// Writes the text's code units to put, with room for text.size(); answers their end.
+char16_t* DecodeTo(std::string_view text, char16_t* put) { return DecodeUtf8(text, put); }
+char16_t* DecodeTo(std::u16string_view text, char16_t* put) {
+  return std::copy(text.begin(), text.end(), put);
+}
 
 template <class Index>
 using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
@@ -97,8 +102,12 @@ void PosixProfileStore::Remember(const std::string& native, const FileIdentity& 
 }
 
 const std::optional<std::string>& PosixProfileStore::Native(const String& path) {
-  // Callers ask about one file many times in a row.
-  if (path != last_path_ || !last_native_) {
+  // Callers ask about one file many times in a row. Equal units are equal
+  // bytes, which memcmp compares far faster than the units' own comparison.
+  const bool same =
+      path.size() == last_path_.size() &&
+      std::memcmp(path.data(), last_path_.data(), path.size() * sizeof(char16_t)) == 0;
+  if (!same || !last_native_) {
     last_path_ = path;
     last_native_ = NativePath(path);
   }
@@ -144,13 +153,15 @@ std::vector<String> PosixProfileStore::SectionLines(const String& path, const St
     const auto entries = index.SectionLines(*found);
     lines.reserve(entries.size());
     for (const auto& entry : entries) {
-      String& line = lines.emplace_back();
-      line.reserve(entry.text.size() + (entry.value ? 1 + entry.value->size() : 0));
-      AppendDecoded(line, entry.text);
+      // One allocation per line, of its longest decoded size, cut to size after.
+      String& line = lines.emplace_back(
+          entry.text.size() + (entry.value ? 1 + entry.value->size() : 0), u'\0');
+      char16_t* put = DecodeTo(entry.text, line.data());
       if (entry.value) {
-        line.push_back(u'=');
-        AppendDecoded(line, *entry.value);
+        *put++ = u'=';
+        put = DecodeTo(*entry.value, put);
       }
+      line.resize(static_cast<std::size_t>(put - line.data()));
     }
     return lines;
   });

@@ -118,12 +118,7 @@ std::optional<std::string> ToUtf8(std::u16string_view text) {
   return out;
 }
 
-void AppendFromUtf8(String& out, std::string_view bytes) {
-  // Every byte gives at most one code unit: write in place, then cut to size.
-  const std::size_t start = out.size();
-  out.resize(start + bytes.size());
-  char16_t* const first = out.data() + start;
-  char16_t* put = first;
+char16_t* DecodeUtf8(std::string_view bytes, char16_t* put) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const std::size_t run = WidenAsciiRun(bytes.substr(i), put);
@@ -146,12 +141,13 @@ void AppendFromUtf8(String& out, std::string_view bytes) {
       i += length;
     }
   }
-  out.resize(start + static_cast<std::size_t>(put - first));
+  return put;
 }
 
 String FromUtf8(std::string_view bytes) {
-  String out;
-  AppendFromUtf8(out, bytes);
+  // Write in place, then cut to size.
+  String out(bytes.size(), u'\0');
+  out.resize(static_cast<std::size_t>(DecodeUtf8(bytes, out.data()) - out.data()));
   return out;
 }
 

@@ -20,7 +20,8 @@ std::optional<std::string> ToUtf8(std::u16string_view text);
 // The text of UTF-8 bytes; never fails.
 String FromUtf8(std::string_view bytes);
 
-// The same, appended to out.
-void AppendFromUtf8(String& out, std::string_view bytes);
+// The same, written to put, which has room for bytes.size() code units (each
+// byte gives at most one); answers the end of what it wrote.
+char16_t* DecodeUtf8(std::string_view bytes, char16_t* put);
 
 }  // namespace corvane::posix
