@@ -52,18 +52,23 @@ using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
 // Where a write lands: the file a symbolic link names, or the path itself
 // when nothing is there yet. Answers 0 or a Windows error code.
 std::uint32_t ResolveTarget(const std::string& native, std::string& target) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(native.c_str(), nullptr),
-                                                       &std::free);
-  if (resolved) {
-    target = resolved.get();
-    return 0;
+  for (;;) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(native.c_str(), nullptr),
+                                                         &std::free);
+    if (resolved) {
+      target = resolved.get();
+      return 0;
+    }
+    if (errno != ENOENT) return WindowsCodeOf(errno);
+    struct stat link {};
+    if (::lstat(native.c_str(), &link) != 0) {
+      target = native;
+      return 0;
+    }
+    // A symbolic link that leads nowhere: its target's directory is missing.
+    if (S_ISLNK(link.st_mode)) return kErrorPathNotFound;
+    // Another writer created the file after realpath looked: look again.
   }
-  if (errno != ENOENT) return WindowsCodeOf(errno);
-  struct stat link {};
-  // A symbolic link that leads nowhere: its target's directory is missing.
-  if (::lstat(native.c_str(), &link) == 0) return kErrorPathNotFound;
-  target = native;
-  return 0;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
