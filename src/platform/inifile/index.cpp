@@ -220,21 +220,19 @@ std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> name) const {
 }
 
 template <class Unit>
+std::optional<SectionEntry<Unit>> Index<Unit>::EntryOf(std::size_t line) const {
+  const TextView<Unit> trimmed = Trim(LineText(line));
+  if (trimmed.empty() || trimmed.front() == Unit(';')) return std::nullopt;
+  const std::size_t equals = trimmed.find(Unit('='));
+  if (equals == TextView<Unit>::npos) return SectionEntry<Unit>{trimmed, std::nullopt};
+  return SectionEntry<Unit>{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
+}
+
+template <class Unit>
 std::vector<SectionEntry<Unit>> Index<Unit>::SectionLines(std::size_t section) const {
-  const SectionSpan& span = sections_[section];
   std::vector<SectionEntry<Unit>> entries;
-  entries.reserve(span.last - span.first);
-  for (std::size_t line = span.first; line < span.last; ++line) {
-    const TextView<Unit> text = LineText(line);
-    const TextView<Unit> trimmed = Trim(text);
-    if (trimmed.empty() || trimmed.front() == Unit(';')) continue;
-    const std::size_t equals = trimmed.find(Unit('='));
-    if (equals == TextView<Unit>::npos) {
-      entries.push_back({trimmed, std::nullopt});
-    } else {
-      entries.push_back({Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
-    }
-  }
+  entries.reserve(SectionLineBound(section));
+  ForEachSectionLine(section, [&](const SectionEntry<Unit>& entry) { entries.push_back(entry); });
   return entries;
 }
 

@@ -78,6 +78,18 @@ class Index {
   std::optional<std::size_t> FindSection(TextView<Unit> name) const;
   // The section's lines, comments and blank lines left out.
   std::vector<SectionEntry<Unit>> SectionLines(std::size_t section) const;
+  // Calls visit with each of those lines in turn, building no list of them.
+  template <class Visit>
+  void ForEachSectionLine(std::size_t section, Visit&& visit) const {
+    const SectionSpan& span = sections_[section];
+    for (std::size_t line = span.first; line < span.last; ++line) {
+      if (const std::optional<SectionEntry<Unit>> entry = EntryOf(line)) visit(*entry);
+    }
+  }
+  // How many lines ForEachSectionLine visits at most, to reserve for.
+  std::size_t SectionLineBound(std::size_t section) const {
+    return sections_[section].last - sections_[section].first;
+  }
   // The first key line's value, trimmed and unquoted; none when empty.
   std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
 
@@ -92,6 +104,8 @@ class Index {
  private:
   LineSpan Line(std::size_t line) const;
   TextView<Unit> LineText(std::size_t line) const;
+  // The line as the section listing gives it; none for a comment or a blank line.
+  std::optional<SectionEntry<Unit>> EntryOf(std::size_t line) const;
   std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
   // Where the section's text starts and ends (after its header, up to the next).
   std::size_t BodyBegin(const SectionSpan& section) const;

@@ -155,9 +155,8 @@ std::vector<String> PosixProfileStore::SectionLines(const String& path, const St
     if (!name) return lines;
     const std::optional<std::size_t> found = index.FindSection(*name);
     if (!found) return lines;
-    const auto entries = index.SectionLines(*found);
-    lines.reserve(entries.size());
-    for (const auto& entry : entries) {
+    lines.reserve(index.SectionLineBound(*found));
+    index.ForEachSectionLine(*found, [&](const auto& entry) {
       // One allocation per line, of its longest decoded size, cut to size after.
       String& line = lines.emplace_back(
           entry.text.size() + (entry.value ? 1 + entry.value->size() : 0), u'\0');
@@ -167,7 +166,7 @@ std::vector<String> PosixProfileStore::SectionLines(const String& path, const St
         put = DecodeTo(*entry.value, put);
       }
       line.resize(static_cast<std::size_t>(put - line.data()));
-    }
+    });
     return lines;
   });
 }
