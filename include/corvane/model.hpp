@@ -156,8 +156,6 @@ class clsKeys final : public Node {
   explicit clsKeys(clsSection& parent);
   ~clsKeys() override;
 
-  // Adds a key object under its name. Passes.
-  void AddItem(Owned<clsKey> key);
   clsSection& Parent() const { return parent_; }
 
   clsSection& parent_;

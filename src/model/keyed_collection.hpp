@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -12,16 +13,26 @@
 #include "ascii.hpp"
 #include "corvane/errors.hpp"
 #include "corvane/node.hpp"
+#include "corvane/text.hpp"
 
 namespace corvane::detail {
 
 // The elements of a collection object: owned, in insertion order, each held
-// under its Name(), which compares ignoring ASCII case. Refusals are raised
-// with the source of the class that uses the collection.
+// under its name, which compares ignoring ASCII case. An element is either
+// added made, or added as a name alone and made by the factory the first
+// time it is asked for, then kept until it is dropped, so that a load costs
+// no object per element nobody asks for. Refusals are raised with the
+// source of the class that uses the collection.
 template <class T>
 class KeyedCollection {
  public:
-  explicit KeyedCollection(const char16_t* source) : source_(source) {}
+  // Makes the element of a name added alone. Takes the name over only once
+  // nothing can fail any more, so a failed attempt leaves the name in place.
+  using Factory = std::function<Owned<T>(String& name)>;
+
+  // A collection without a factory takes made elements only.
+  explicit KeyedCollection(const char16_t* source, Factory make = nullptr)
+      : source_(source), make_(std::move(make)) {}
 
   // The count as a 16-bit automation integer; raises errOverflow beyond it.
   std::int16_t Count() const {
@@ -44,16 +55,21 @@ class KeyedCollection {
   void Add(Owned<T> element) {
     const std::size_t hash = HashIgnoringCase{}(element->Name());
     if (Position(element->Name(), hash)) throw Error(errDuplicateKey, source_);
-    elements_.push_back({hash, std::move(element)});
-    if (!slots_.empty() && kSlotsPerElement * elements_.size() <= slots_.size()) {
-      Enter(elements_.size() - 1);
-    } else if (elements_.size() > kLinearSearchLimit) {
-      Rebuild(elements_.size());
-    }
+    elements_.push_back({hash, String(), std::move(element)});
+    Index();
+  }
+
+  // A name whose element the factory makes when first asked for. Raises
+  // errDuplicateKey, changing nothing, when the name is present.
+  void Add(String name) {
+    const std::size_t hash = HashIgnoringCase{}(name);
+    if (Position(name, hash)) throw Error(errDuplicateKey, source_);
+    elements_.push_back({hash, std::move(name), std::nullopt});
+    Index();
   }
 
   // Raises errInvalidProcedureCall when the key is absent.
-  T& Item(std::u16string_view key) const { return *elements_[Found(key)].element.get(); }
+  T& Item(std::u16string_view key) const { return Made(elements_[Found(key)]); }
 
   // Drops the element (freeing it unless a client holds it). Raises
   // errInvalidProcedureCall when the key is absent.
@@ -74,7 +90,7 @@ class KeyedCollection {
   std::vector<Ref<T>> Snapshot() const {
     std::vector<Ref<T>> all;
     all.reserve(elements_.size());
-    for (const auto& entry : elements_) all.emplace_back(entry.element.get());
+    for (const auto& entry : elements_) all.emplace_back(&Made(entry));
     return all;
   }
 
@@ -86,12 +102,33 @@ class KeyedCollection {
   static constexpr std::size_t kSlotsPerElement = 2;
   static constexpr std::size_t kFreeSlot = 0;
 
-  // An element beside the hash of its folded name, so that a search
-  // compares names only on equal hashes and rarely touches the element.
+  // The hash of the folded name, so that a search compares names only on
+  // equal hashes, and the name itself until the element is made (then the
+  // element holds it). Lookups make elements, hence mutable.
   struct Entry {
     std::size_t hash;
-    Owned<T> element;
+    mutable String name;
+    mutable std::optional<Owned<T>> element;
+
+    std::u16string_view Name() const {
+      return element ? std::u16string_view((*element)->Name()) : std::u16string_view(name);
+    }
   };
+
+  T& Made(const Entry& entry) const {
+    if (!entry.element) entry.element.emplace(make_(entry.name));
+    return *entry.element->get();
+  }
+
+  // Enters the last element into the index, or builds the index once the
+  // collection outgrows a scan.
+  void Index() {
+    if (!slots_.empty() && kSlotsPerElement * elements_.size() <= slots_.size()) {
+      Enter(elements_.size() - 1);
+    } else if (elements_.size() > kLinearSearchLimit) {
+      Rebuild(elements_.size());
+    }
+  }
 
   // Open addressing over the positions (plus one; kFreeSlot when free),
   // sized for at least that many elements.
@@ -111,7 +148,7 @@ class KeyedCollection {
 
   bool Matches(std::size_t position, std::u16string_view key, std::size_t hash) const {
     const Entry& entry = elements_[position];
-    return entry.hash == hash && EqualIgnoringCase(entry.element->Name(), key);
+    return entry.hash == hash && EqualIgnoringCase(entry.Name(), key);
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
@@ -139,6 +176,7 @@ class KeyedCollection {
   }
 
   const char16_t* source_;
+  Factory make_;
   std::vector<Entry> elements_;
   std::vector<std::size_t> slots_;
 };

@@ -11,7 +11,13 @@ using Elements = detail::KeyedCollection<clsKey>;
 }
 
 clsKeys::clsKeys(clsSection& parent)
-    : Node(&parent), parent_(parent), elements_(std::make_unique<Elements>(messages::kKeys)) {}
+    : Node(&parent),
+      parent_(parent),
+      elements_(std::make_unique<Elements>(messages::kKeys, [this](String& name) {
+        Owned<clsKey> key(new clsKey(Parent()));
+        key->SetName(std::move(name));
+        return key;
+      })) {}
 
 clsKeys::~clsKeys() = default;
 
@@ -53,7 +59,7 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
     }
     key->RaiseUnlessWritten(written);
     Ref<clsKey> result = key.get();
-    AddItem(std::move(key));
+    elements_->Add(std::move(key));
     return result;
   });
 }
@@ -76,16 +82,14 @@ void clsKeys::Refresh() {
       const auto equals = line.find(u'=');
       if (equals == String::npos) continue;
       try {
-        Owned<clsKey> key(new clsKey(Parent()));
-        key->SetName(line.substr(0, equals));
-        AddItem(std::move(key));
-      } catch (const Error&) {
+        // The key object is made when first asked for.
+        elements_->Add(line.substr(0, equals));
+      } catch (const Error& e) {
         // A repeated key name: the first line stays.
+        if (e.number() != errDuplicateKey.number) throw;
       }
     }
   });
 }
-
-void clsKeys::AddItem(Owned<clsKey> key) { elements_->Add(std::move(key)); }
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "support.hpp"
 
 namespace corvane::testing {
@@ -107,6 +109,45 @@ TEST(KeyedCollection, CountOverflowsBeyond32767) {
   c.Add(Owned<Element>(new Element(u"one more")));
   EXPECT_EQ(RaisedBy([&] { c.Count(); }), (Raised{0x800A0006, kOwner, u"Overflow"}));
   EXPECT_EQ(c.Snapshot().size(), 32768u);
+}
+
+// Names added alone are made into elements by the factory on first request,
+// once; lookups and snapshots then share that element.
+TEST(KeyedCollection, NamesAddedAloneAreMadeOnceWhenAskedFor) {
+  int made = 0;
+  Collection c(kOwner, [&](String& name) {
+    ++made;
+    return Owned<Element>(new Element(std::move(name)));
+  });
+  c.Add(String(u"lazy"));
+  AddAll(c, {u"made"});
+  c.Add(String(u"Other"));
+  EXPECT_EQ(c.Count(), 3);
+  EXPECT_TRUE(c.Contains(u"OTHER"));
+  EXPECT_EQ(RaisedBy([&] { c.Add(String(u"MADE")); }).number, errDuplicateKey.number);
+  EXPECT_EQ(RaisedBy([&] { AddAll(c, {u"LAZY"}); }).number, errDuplicateKey.number);
+  c.Remove(u"other");
+  EXPECT_EQ(made, 0) << "neither counting, testing nor removing makes an element";
+
+  Element* lazy = &c.Item(u"LAZY");
+  EXPECT_EQ(lazy->Name(), u"lazy");
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(&c.Item(u"lazy"), lazy);
+  EXPECT_EQ(c.Snapshot().front().get(), lazy);
+  EXPECT_EQ(Names(c), (std::vector<String>{u"lazy", u"made"}));
+  EXPECT_EQ(made, 1);
+}
+
+TEST(KeyedCollection, AFailedMakeLeavesTheNameForTheNextRequest) {
+  bool fail = true;
+  Collection c(kOwner, [&](String& name) {
+    if (fail) throw std::bad_alloc();
+    return Owned<Element>(new Element(std::move(name)));
+  });
+  c.Add(String(u"key"));
+  EXPECT_THROW(c.Item(u"key"), std::bad_alloc);
+  fail = false;
+  EXPECT_EQ(c.Item(u"KEY").Name(), u"key");
 }
 
 }  // namespace

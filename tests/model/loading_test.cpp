@@ -103,6 +103,9 @@ TEST_F(Tree, LookupsReturnTheSameObjectUntilARefresh) {
   Ref<clsKeys> keys = section->Keys();
   EXPECT_EQ(sections->Item(u"S"), section);
   EXPECT_EQ(keys->Item(u"K"), key);
+  EXPECT_EQ(keys->NewEnum().front(), key) << "an enumeration gives the same objects";
+  Ref<clsKey> added = keys->Add(u"new", u"2");
+  EXPECT_EQ(keys->Item(u"NEW"), added);
 
   keys->Refresh();
   EXPECT_EQ(section->Keys(), keys) << "the collection object stays";
