@@ -84,9 +84,9 @@ void clsKeys::Refresh() {
       try {
         // The key object is made when first asked for.
         elements_->Add(line.substr(0, equals));
-      } catch (const Error& e) {
-        // A repeated key name: the first line stays.
-        if (e.number() != errDuplicateKey.number) throw;
+      } catch (const Error&) {
+        // A line that cannot be taken (a repeated key name: the first line
+        // stays) is skipped; it never ends the refresh.
       }
     }
   });
