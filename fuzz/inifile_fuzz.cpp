@@ -102,7 +102,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
       edit = index.DeleteSection(section);
       break;
   }
-  const std::optional<std::size_t> old_section = index.FindSection(section);
+  const std::optional<std::size_t> old_section = index.FindSection(Trim(TextView<Unit>(section)));
   if (edit.kind == EditKind::Unrepresentable) return;
   if (edit.kind == EditKind::Unchanged) {
     if (operation == Operation::SetKey) {
@@ -123,7 +123,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
       Text<Unit> new_text(text.substr(0, edit.splice.begin));
       new_text.append(edit.splice.text).append(text.substr(edit.splice.end));
       const auto [old_changed, new_changed] = ChangedLines(text, TextView<Unit>(new_text));
-      const std::optional<std::size_t> found = new_index.FindSection(section);
+      const std::optional<std::size_t> found = new_index.FindSection(Trim(TextView<Unit>(section)));
       switch (operation) {
         case Operation::SetKey: {
           REQUIRE(old_changed <= 1);

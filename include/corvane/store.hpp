@@ -35,17 +35,19 @@ class ProfileStore {
   // nameless section before the first header is not listed.
   virtual std::vector<String> SectionNames(const String& path) = 0;
 
-  // Lines of the first section of that name (case-insensitive), trimmed,
-  // comments left out, in file order; never cut.
+  // Lines of the first section of exactly that name (case-insensitive, not
+  // trimmed), trimmed, comments left out, in file order; never cut.
   virtual std::vector<String> SectionLines(const String& path, const String& section) = 0;
 
-  // The value of the first matching key line, trimmed and unquoted;
-  // nullopt when it is empty or when key, section or file are missing.
+  // The value of the key's first line (section and key names trimmed),
+  // trimmed and unquoted; nullopt when it is empty, when that line holds no
+  // '=', or when key, section or file are missing.
   virtual NullableString ReadString(const String& path, const String& section,
                                     const String& key) = 0;
 
   // Sets the key's value, creating key, section and file as needed;
-  // a null value deletes the key's line.
+  // a null value deletes the key's line. A blank section name, which would
+  // name the lines before the first header, is never written.
   virtual WriteResult WriteString(const String& path, const String& section, const String& key,
                                   const NullableString& value) = 0;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "../model/ascii.hpp"
+#include "corvane/names.hpp"
 
 namespace corvane::modMain {
 
@@ -67,7 +67,7 @@ String BuildPath(const String& directory, String& file) {
   if (!path.empty() && path.back() != u'\\') path += u'\\';
   const std::u16string_view tail =
       std::u16string_view(file).substr(file.size() - std::min(file.size(), kExtension.size()));
-  if (!detail::EqualIgnoringCase(tail, kExtension)) file += kExtension;
+  if (!names::EqualsIgnoringAsciiCase(tail, kExtension)) file += kExtension;
   return path + file;
 }
 

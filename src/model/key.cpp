@@ -1,12 +1,12 @@
 #include "../entry/mod_main.hpp"
 #include "corvane/model.hpp"
+#include "corvane/names.hpp"
 #include "messages.hpp"
 
 namespace corvane {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
 
 // The store trims blanks and tabs from a value and takes off one pair of
@@ -16,7 +16,8 @@ NullableString StoredForm(const NullableString& value) {
   if (!value || value->empty()) return value;
   const char16_t first = value->front();
   const char16_t last = value->back();
-  const bool changedOnRead = IsBlank(first) || IsBlank(last) || (IsQuote(first) && first == last);
+  const bool changedOnRead =
+      names::IsBlank(first) || names::IsBlank(last) || (IsQuote(first) && first == last);
   if (!changedOnRead) return value;
   return u"\"" + *value + u"\"";
 }

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ascii.hpp"
 #include "corvane/errors.hpp"
+#include "corvane/names.hpp"
 #include "corvane/node.hpp"
 #include "corvane/text.hpp"
 
@@ -53,7 +53,7 @@ class KeyedCollection {
 
   // Raises errDuplicateKey, changing nothing, when the name is present.
   void Add(Owned<T> element) {
-    const std::size_t hash = HashIgnoringCase{}(element->Name());
+    const std::size_t hash = names::FoldedHash(std::u16string_view(element->Name()));
     if (Position(element->Name(), hash)) throw Error(errDuplicateKey, source_);
     elements_.push_back({hash, String(), std::move(element)});
     Index();
@@ -62,7 +62,7 @@ class KeyedCollection {
   // A name whose element the factory makes when first asked for. Raises
   // errDuplicateKey, changing nothing, when the name is present.
   void Add(String name) {
-    const std::size_t hash = HashIgnoringCase{}(name);
+    const std::size_t hash = names::FoldedHash(std::u16string_view(name));
     if (Position(name, hash)) throw Error(errDuplicateKey, source_);
     elements_.push_back({hash, std::move(name), std::nullopt});
     Index();
@@ -148,11 +148,12 @@ class KeyedCollection {
 
   bool Matches(std::size_t position, std::u16string_view key, std::size_t hash) const {
     const Entry& entry = elements_[position];
-    return entry.hash == hash && EqualIgnoringCase(entry.Name(), key);
+    return entry.hash == hash && names::EqualsIgnoringAsciiCase(std::u16string_view(entry.Name()),
+                                                                std::u16string_view(key));
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
-    return Position(key, HashIgnoringCase{}(key));
+    return Position(key, names::FoldedHash(std::u16string_view(key)));
   }
 
   std::optional<std::size_t> Position(std::u16string_view key, std::size_t hash) const {

@@ -41,20 +41,21 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
     const String& section = Parent().Name();
     detail::RefuseLineBreaks(messages::kKeys, sKey, file.File());
     detail::RefuseKeyNameThatReadsOtherwise(sKey, file.File());
+    const String name = detail::StoredName(sKey);
     // The file may hold the key although the tree does not know it yet;
     // writing it would overwrite its value.
-    if (elements_->Contains(sKey) ||
-        detail::LinesHoldKey(file.Store().SectionLines(file.File(), section), sKey)) {
+    if (elements_->Contains(name) ||
+        detail::LinesHoldKey(file.Store().SectionLines(file.File(), section), name)) {
       throw messages::KeyExists(sKey, section, file.File());
     }
     Owned<clsKey> key(new clsKey(Parent()));
-    key->SetName(sKey);
+    key->SetName(name);
     const WriteResult written = key->Write(sValue);
     // The store cannot say whether the name or the value defeated it; asking
     // it to delete the key, which the file does not hold, tells.
     if (written.status == WriteResult::Status::Unrepresentable) {
       detail::RaiseUnlessNameWritten(
-          messages::kKeys, file.Store().WriteString(file.File(), section, sKey, std::nullopt), sKey,
+          messages::kKeys, file.Store().WriteString(file.File(), section, name, std::nullopt), sKey,
           file.File());
     }
     key->RaiseUnlessWritten(written);
@@ -66,9 +67,10 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
 
 void clsKeys::Remove(const String& sKey) {
   detail::Wrapped(messages::kKeys, [&] {
-    if (!elements_->Contains(sKey)) return;
-    elements_->Item(sKey).Value(std::nullopt);
-    elements_->Remove(sKey);
+    const String name = detail::StoredName(sKey);
+    if (!elements_->Contains(name)) return;
+    elements_->Item(name).Value(std::nullopt);
+    elements_->Remove(name);
   });
 }
 

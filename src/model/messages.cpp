@@ -84,10 +84,28 @@ Error NameHasLineBreaks(const String& source, const String& name, const String& 
                    Quoted(path) + u"." + kCrLf + kNotWritten);
 }
 
-Error KeyNameReadsOtherwise(const String& name, const String& path) {
+Error SectionNameBlank(const String& name, const String& path) {
+  return Error(errIllegalChars, kSections,
+               u"The name " + Quoted(name) + u" cannot be written as a section to " + Quoted(path) +
+                   u": a section name must hold more than blanks." + kCrLf + kNotWritten);
+}
+
+Error KeyNameReadsOtherwise(const String& name, const String& path, KeyNameFault fault) {
+  String rule;
+  switch (fault) {
+    case KeyNameFault::HoldsEquals:
+      rule = u"a key name must not contain '='.";
+      break;
+    case KeyNameFault::StartsHeader:
+      rule = u"a key name must not begin with '['.";
+      break;
+    case KeyNameFault::StartsComment:
+      rule = u"a key name must not begin with ';', which starts a comment.";
+      break;
+  }
   return Error(errIllegalChars, kKeys,
                u"The name " + Quoted(name) + u" cannot be written as a key to " + Quoted(path) +
-                   u": a key name must not contain '=' or begin with '['." + kCrLf + kNotWritten);
+                   u": " + rule + kCrLf + kNotWritten);
 }
 
 Error NameUnrepresentable(const String& source, const String& name, const String& path) {

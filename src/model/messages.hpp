@@ -26,7 +26,10 @@ Error WriteFailed(const String& source, std::uint32_t code);
 Error SectionExists(const String& section, const String& path);
 Error KeyExists(const String& key, const String& section, const String& path);
 Error NameHasLineBreaks(const String& source, const String& name, const String& path);
-Error KeyNameReadsOtherwise(const String& name, const String& path);
+Error SectionNameBlank(const String& name, const String& path);
+// Why a key name's line would read as something else.
+enum class KeyNameFault { HoldsEquals, StartsHeader, StartsComment };
+Error KeyNameReadsOtherwise(const String& name, const String& path, KeyNameFault fault);
 Error NameUnrepresentable(const String& source, const String& name, const String& path);
 
 Error FileExists(const String& path);

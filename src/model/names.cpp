@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "ascii.hpp"
+#include "corvane/names.hpp"
 #include "messages.hpp"
 
 namespace corvane::detail {
+
+String StoredName(const String& name) { return String(names::Trim<char16_t>(name)); }
 
 void RefuseLineBreaks(const char16_t* source, const String& name, const String& path) {
   if (name.find_first_of(std::u16string_view(u"\r\n\0", 3)) != String::npos) {
@@ -13,9 +15,20 @@ void RefuseLineBreaks(const char16_t* source, const String& name, const String& 
   }
 }
 
+void RefuseBlankSectionName(const String& name, const String& path) {
+  if (names::Trim<char16_t>(name).empty()) throw messages::SectionNameBlank(name, path);
+}
+
 void RefuseKeyNameThatReadsOtherwise(const String& name, const String& path) {
-  if (name.find(u'=') != String::npos || TrimBlanks(name).starts_with(u'[')) {
-    throw messages::KeyNameReadsOtherwise(name, path);
+  if (name.find(u'=') != String::npos) {
+    throw messages::KeyNameReadsOtherwise(name, path, messages::KeyNameFault::HoldsEquals);
+  }
+  const std::u16string_view trimmed = names::Trim<char16_t>(name);
+  if (trimmed.starts_with(u'[')) {
+    throw messages::KeyNameReadsOtherwise(name, path, messages::KeyNameFault::StartsHeader);
+  }
+  if (trimmed.starts_with(u';')) {
+    throw messages::KeyNameReadsOtherwise(name, path, messages::KeyNameFault::StartsComment);
   }
 }
 
@@ -28,7 +41,7 @@ void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, c
 }
 
 bool SameStoredName(const String& a, const String& b) {
-  return EqualIgnoringCase(TrimBlanks(a), TrimBlanks(b));
+  return names::SameStoredName<char16_t>(a, b);
 }
 
 bool LinesHoldKey(const std::vector<String>& lines, const String& key) {

@@ -55,20 +55,21 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     const String& path = Parent().File();
     ProfileStore& store = Parent().Store();
     detail::RefuseLineBreaks(messages::kSections, sSectionName, path);
+    detail::RefuseBlankSectionName(sSectionName, path);
+    const String name = detail::StoredName(sSectionName);
     // The file may hold the section although the tree does not know it yet;
     // writing it would wipe its keys.
     const std::vector<String> inFile = store.SectionNames(path);
-    if (elements_->Contains(sSectionName) ||
-        std::any_of(inFile.begin(), inFile.end(), [&](const String& name) {
-          return detail::SameStoredName(name, sSectionName);
-        })) {
+    if (elements_->Contains(name) ||
+        std::any_of(inFile.begin(), inFile.end(),
+                    [&](const String& held) { return detail::SameStoredName(held, name); })) {
       throw messages::SectionExists(sSectionName, path);
     }
     detail::RaiseUnlessNameWritten(messages::kSections,
-                                   store.WriteSection(path, sSectionName, std::vector<String>{}),
+                                   store.WriteSection(path, name, std::vector<String>{}),
                                    sSectionName, path);
     Owned<clsSection> section(new clsSection(*this));
-    section->SetName(sSectionName);
+    section->SetName(name);
     Ref<clsSection> result = section.get();
     elements_->Add(std::move(section));
     return result;
@@ -78,10 +79,14 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
 void clsSections::Remove(const String& sSectionName) {
   detail::Wrapped(messages::kSections, [&] {
     const String& path = Parent().File();
+    const String name = detail::StoredName(sSectionName);
+    // No section of the tree has a blank name, and for the store it names
+    // the lines before the first header.
+    if (name.empty()) throw messages::SectionNotFound(sSectionName, path);
     detail::RaiseUnlessNameWritten(messages::kSections,
-                                   Parent().Store().WriteSection(path, sSectionName, std::nullopt),
+                                   Parent().Store().WriteSection(path, name, std::nullopt),
                                    sSectionName, path);
-    if (elements_->Contains(sSectionName)) elements_->Remove(sSectionName);
+    if (elements_->Contains(name)) elements_->Remove(name);
   });
 }
 

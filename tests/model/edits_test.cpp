@@ -187,12 +187,11 @@ TEST_F(Edits, ExistenceTestsAnswerFromTheTree) {
   EXPECT_EQ(store->readCalls, 0);
 }
 
-TEST_F(Edits, EmptyNamesGoToTheStoreAsEmpty) {
-  Ref<clsSection> nameless = file->AddNewSection(u"");
-  nameless->Keys()->Add(u"", u"v");
-  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\n[]\n=v\n");
-  EXPECT_EQ(file->GetValue(u"", u""), u"v");
-  EXPECT_TRUE(file->KeyExists(u"", u""));
+TEST_F(Edits, AnEmptyKeyNameGoesToTheStoreAsEmpty) {
+  file->GetSection(u"Other")->Keys()->Add(u"", u"v");
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=1\n[Other]\nx=2\n=v\n");
+  EXPECT_EQ(file->GetValue(u"Other", u""), u"v");
+  EXPECT_TRUE(file->KeyExists(u"Other", u""));
 }
 
 TEST_F(Edits, SectionNamesAreOtherwiseNotTested) {
@@ -202,12 +201,24 @@ TEST_F(Edits, SectionNamesAreOtherwiseNotTested) {
 }
 
 TEST_F(Edits, KeyNamesWhoseLineReadsOtherwiseAreRefused) {
-  // "a=b=v" would read as the key "a", "[k]=v" as a section header.
-  for (const String& name : {String(u"a=b"), String(u"="), String(u"[k]"), String(u" \t[k")}) {
+  // "a=b=v" would read as the key "a", "[k]=v" as a section header, ";k=v"
+  // as a comment.
+  const struct {
+    String name;
+    const char16_t* rule;
+  } cases[] = {
+      {u"a=b", u"must not contain '='."},
+      {u"=", u"must not contain '='."},
+      {u"[k]", u"must not begin with '['."},
+      {u" \t[k", u"must not begin with '['."},
+      {u";k", u"must not begin with ';', which starts a comment."},
+      {u"\v;", u"must not begin with ';', which starts a comment."},
+  };
+  for (const auto& c : cases) {
+    const String& name = c.name;
     const String description = u"The name '" + name +
-                               u"' cannot be written as a key to '/ini/test.INI': a key name must "
-                               u"not contain '=' or begin with '['.\r\nThe data has not been "
-                               u"written.";
+                               u"' cannot be written as a key to '/ini/test.INI': a key name " +
+                               c.rule + u"\r\nThe data has not been written.";
     const int writes = store->writeCalls;
     EXPECT_EQ(Refused([&] { file->GetSection(u"Sec")->Keys()->Add(name, u"v"); }),
               (Raised{0x800403F3, u"Corvane.clsKeys", description}));

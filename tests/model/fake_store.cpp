@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../../src/model/ascii.hpp"
+#include "corvane/names.hpp"
 
 namespace corvane::testing {
 
@@ -22,7 +22,7 @@ bool HasLoneSurrogate(const String& text) {
 }
 
 std::u16string_view KeyOf(const String& line) {
-  return detail::TrimBlanks(std::u16string_view(line).substr(0, line.find(u'=')));
+  return names::Trim(std::u16string_view(line).substr(0, line.find(u'=')));
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ String FakeStore::Text(const String& path) const {
 
 FakeStore::Section* FakeStore::Find(File& file, const String& section) {
   const auto found = std::find_if(file.begin(), file.end(), [&](const Section& s) {
-    return detail::EqualIgnoringCase(s.name, section);
+    return names::EqualsIgnoringAsciiCase<char16_t>(s.name, section);
   });
   return found == file.end() ? nullptr : &*found;
 }
@@ -80,9 +80,10 @@ NullableString FakeStore::ReadString(const String& path, const String& section, 
   const Section* found = Find(files_[path], section);
   if (!found) return std::nullopt;
   for (const String& line : found->lines) {
-    if (line.find(u'=') == String::npos || !detail::EqualIgnoringCase(KeyOf(line), key)) continue;
-    std::u16string_view value =
-        detail::TrimBlanks(std::u16string_view(line).substr(line.find(u'=') + 1));
+    if (line.find(u'=') == String::npos ||
+        !names::EqualsIgnoringAsciiCase<char16_t>(KeyOf(line), key))
+      continue;
+    std::u16string_view value = names::Trim(std::u16string_view(line).substr(line.find(u'=') + 1));
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
@@ -109,7 +110,7 @@ WriteResult FakeStore::WriteString(const String& path, const String& section, co
   }
   auto& lines = found->lines;
   const auto line = std::find_if(lines.begin(), lines.end(), [&](const String& l) {
-    return l.find(u'=') != String::npos && detail::EqualIgnoringCase(KeyOf(l), key);
+    return l.find(u'=') != String::npos && names::EqualsIgnoringAsciiCase<char16_t>(KeyOf(l), key);
   });
   if (!value) {
     if (line != lines.end()) lines.erase(line);

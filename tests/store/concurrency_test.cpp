@@ -15,12 +15,21 @@ namespace {
 
 constexpr int kWriters = 8;                   // processes writing at once
 constexpr int kWritesPerWriter = 200;         // distinct keys each of them writes
-constexpr int kKills = 30;                    // writer processes killed at a random moment
+constexpr int kKills = 60;                    // writer processes killed at a random moment
 constexpr int kMaxKillDelayUs = 20000;        // longest a writer runs before its kill
 constexpr int kPollUs = 1000;                 // pause between looks at the file
 constexpr int kMaxFirstWriteUs = 60'000'000;  // longest wait for a writer's first write
 
 String Number(int n) { return Utf16(std::to_string(n)); }
+
+// Names in the directory besides the file itself: temporary files left over.
+std::vector<std::string> OthersBeside(const std::filesystem::path& file) {
+  std::vector<std::string> others;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path() != file) others.push_back(entry.path().filename().string());
+  }
+  return others;
+}
 
 // Runs body in a child process; answers its pid.
 pid_t Spawn(const std::function<bool()>& body) {
@@ -67,9 +76,11 @@ TEST(Concurrency, WritersOfDistinctKeysLoseNoUpdate) {
   EXPECT_EQ(names, std::vector<std::string>{"shared.ini"});
 }
 
-TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
+TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNewAndNothingElse) {
   TempDir dir;
-  const String path = dir.Path("f.ini");
+  // A name as long as a name can be: temporary names must fit beside it.
+  const std::string name = std::string(251, 'f') + ".ini";
+  const String path = dir.Path(name);
   posix::PosixProfileStore setup;
   ASSERT_TRUE(setup.WriteString(path, u"keep", u"k", String(u"kept")).ok());
   int last = 0;
@@ -95,6 +106,7 @@ TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
   ::waitpid(first, nullptr, 0);
 
   std::mt19937 random(std::random_device{}());
+  int left_behind = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     const pid_t writer = spawn_writer();
     ::usleep(std::uniform_int_distribution<int>(0, kMaxKillDelayUs)(random));
@@ -110,7 +122,12 @@ TEST(Concurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
     const int now = std::stoi(std::string(a->begin(), a->end()));
     EXPECT_GE(now, last);
     last = now;
+    if (!OthersBeside(dir.path() / name).empty()) ++left_behind;
   }
+  // The next change removes whatever a killed writer left.
+  ASSERT_TRUE(setup.WriteString(path, u"keep", u"k", String(u"still kept")).ok());
+  EXPECT_EQ(OthersBeside(dir.path() / name), std::vector<std::string>{});
+  std::printf("%d of %d kills left a temporary file until the next change\n", left_behind, kKills);
 }
 
 }  // namespace

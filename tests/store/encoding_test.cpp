@@ -1,4 +1,4 @@
-// Text at the boundary: UTF-8 with byte escapes, UTF-16LE files, line endings, NUL.
+// Text at the boundary: UTF-8 with byte escapes, UTF-16 files, line endings, NUL.
 #include <gtest/gtest.h>
 
 #include "posix/profile_store.hpp"
@@ -43,12 +43,31 @@ TEST(Utf8, UnpairedSurrogatesOutsideTheEscapesCannotBeEncoded) {
   }
 }
 
-TEST(Utf16File, ReadsAndWritesBackAsUtf16LittleEndian) {
+// A UTF-16 file in either byte order, told by its byte order mark.
+struct Utf16Order {
+  const char* name;
+  std::string mark;
+  bool big_endian;
+
+  std::string Bytes(const String& text) const {
+    std::string bytes;
+    for (char16_t unit : text) {
+      const char low = char(unit & 0xFF);
+      const char high = char(unit >> 8);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  }
+};
+
+class Utf16FileTest : public ::testing::TestWithParam<Utf16Order> {};
+
+TEST_P(Utf16FileTest, ReadsAndWritesBackInItsOwnByteOrder) {
+  const Utf16Order& order = GetParam();
   TempDir dir;
   const auto file = dir.path() / "w.ini";
-  const String original = u"; \u00e9t\u00e9\r\n[S]\r\nk=\u20ac\xD800\r\n";
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : original) bytes += {char(unit & 0xFF), char(unit >> 8)};
+  const std::string bytes =
+      order.mark + order.Bytes(u"; \u00e9t\u00e9\r\n[S]\r\nk=\u20ac\xD800\r\n");
   WriteBytes(file, bytes);
   posix::PosixProfileStore store;
   const String path = dir.Path("w.ini");
@@ -56,26 +75,25 @@ TEST(Utf16File, ReadsAndWritesBackAsUtf16LittleEndian) {
   EXPECT_EQ(store.ReadString(path, u"s", u"k"), String(u"\u20ac\xD800"));
   // Everything is representable in UTF-16, lone surrogates included.
   ASSERT_TRUE(store.WriteString(path, u"s", u"new", String(u"\U0001F600\xDC00")).ok());
-  std::string expected = bytes;
-  for (char16_t unit : String(u"new=\U0001F600\xDC00\r\n")) {
-    expected += {char(unit & 0xFF), char(unit >> 8)};
-  }
-  EXPECT_EQ(ReadBytes(file), expected);
+  EXPECT_EQ(ReadBytes(file), bytes + order.Bytes(u"new=\U0001F600\xDC00\r\n"));
 }
 
-TEST(Utf16File, NewSectionsAreUtf16AndAnOddLastByteStaysLast) {
+TEST_P(Utf16FileTest, NewSectionsAreUtf16AndAnOddLastByteStaysLast) {
+  const Utf16Order& order = GetParam();
   TempDir dir;
   const auto file = dir.path() / "w.ini";
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : String(u"[a]\nk=1\n")) bytes += {char(unit & 0xFF), char(unit >> 8)};
+  const std::string bytes = order.mark + order.Bytes(u"[a]\nk=1\n");
   WriteBytes(file, bytes + "\x7F");
   posix::PosixProfileStore store;
   ASSERT_TRUE(store.WriteString(dir.Path("w.ini"), u"\u00e9", u"k", String(u"v")).ok());
-  std::string expected = bytes;
-  for (char16_t unit : String(u"[\u00e9]\nk=v\n")) expected += {char(unit & 0xFF), char(unit >> 8)};
-  EXPECT_EQ(ReadBytes(file), expected + "\x7F");
+  EXPECT_EQ(ReadBytes(file), bytes + order.Bytes(u"[\u00e9]\nk=v\n") + "\x7F");
   EXPECT_EQ(store.SectionNames(dir.Path("w.ini")), (std::vector<String>{u"a", u"\u00e9"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16FileTest,
+                         ::testing::Values(Utf16Order{"little_endian", "\xFF\xFE", false},
+                                           Utf16Order{"big_endian", "\xFE\xFF", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8File, InvalidBytesRoundTripAndStayInUntouchedLines) {
   TempDir dir;
@@ -93,13 +111,23 @@ TEST(Utf8File, InvalidBytesRoundTripAndStayInUntouchedLines) {
   EXPECT_EQ(ReadBytes(file), expected);
 }
 
-TEST(Utf8File, NulBytesNeitherEndTheFileNorTheValue) {
+TEST(Utf8File, ANulEndsItsLineButNotTheFile) {
   TempDir dir;
-  WriteBytes(dir.path() / "f.ini", std::string("[s]\r\nnul=a\0b\r\n\0\r\nafter=1\r\n", 26));
+  const auto file = dir.path() / "f.ini";
+  const std::string bytes("[s]\r\nnul=a\0b\r\n\0\r\nafter=1\r\n", 26);
+  WriteBytes(file, bytes);
   posix::PosixProfileStore store;
   const String path = dir.Path("f.ini");
-  EXPECT_EQ(store.ReadString(path, u"s", u"nul"), String(u"a\0b", 3));
+  EXPECT_EQ(store.ReadString(path, u"s", u"nul"), u"a");
+  EXPECT_EQ(store.SectionLines(path, u"s"), (std::vector<String>{u"nul=a", u"after=1"}));
   EXPECT_EQ(store.ReadString(path, u"s", u"after"), u"1");
+  // What a read cannot give back is refused, and the file stays as it was.
+  EXPECT_EQ(store.WriteString(path, u"s", u"k", String(u"x\0y", 3)).status,
+            WriteResult::Status::Unrepresentable);
+  EXPECT_EQ(ReadBytes(file), bytes);
+  // A new value replaces the whole old one, the text after the NUL too.
+  ASSERT_TRUE(store.WriteString(path, u"s", u"nul", String(u"c")).ok());
+  EXPECT_EQ(ReadBytes(file), std::string("[s]\r\nnul=c\r\n\0\r\nafter=1\r\n", 24));
 }
 
 TEST(Utf8File, ALongLineIsReadWhole) {

@@ -113,7 +113,8 @@ class UnrepresentableTest : public ::testing::TestWithParam<UnrepresentableCase>
 TEST_P(UnrepresentableTest, ChangesNothing) {
   TempDir dir;
   const auto file = dir.path() / "f.ini";
-  const std::string before = "[s]\r\nk=1\r\n";
+  // The lines before the first header belong to no section a write can name.
+  const std::string before = "; top comment\r\nnameless=1\r\n\r\n[s]\r\nk=1\r\n";
   WriteBytes(file, before);
   posix::PosixProfileStore store;
   EXPECT_EQ(GetParam().write(store, dir.Path("f.ini")).status,
@@ -155,6 +156,27 @@ INSTANTIATE_TEST_SUITE_P(
                       UnrepresentableCase{"key_line_reading_as_header",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"[t", String(u"]"));
+                                          }},
+                      UnrepresentableCase{"nul_in_value",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u"k", String(u"a\0b", 3));
+                                          }},
+                      UnrepresentableCase{"empty_section_emptied",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteSection(p, u"", std::vector<String>{});
+                                          }},
+                      UnrepresentableCase{"blank_section_deleted",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteSection(p, u" \t\v", std::nullopt);
+                                          }},
+                      UnrepresentableCase{"key_set_in_empty_section",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"", u"nameless", String(u"2"));
+                                          }},
+                      UnrepresentableCase{"key_deleted_from_blank_section",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"  ", u"nameless",
+                                                                 std::nullopt);
                                           }},
                       UnrepresentableCase{"section_line_reading_as_header",
                                           [](ProfileStore& s, const String& p) {

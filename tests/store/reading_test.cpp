@@ -124,6 +124,91 @@ INSTANTIATE_TEST_SUITE_P(Files, AbsentContentTest,
                                            AbsentFileCase{"empty_header", "[]\r\nk=v\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Small files that show one rule each: what the section listing, the key
+// listing and a read by key give.
+struct RuleCase {
+  const char* name;
+  std::string bytes;
+  std::vector<String> sections;
+  const char16_t* section;  // asked for as given
+  std::vector<String> lines;
+  const char16_t* key;
+  std::optional<const char16_t*> value;
+};
+
+class ReadingRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(ReadingRuleTest, ReadsAsThePlatform) {
+  const RuleCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", c.bytes);
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  EXPECT_EQ(store.SectionNames(path), c.sections);
+  EXPECT_EQ(store.SectionLines(path, c.section), c.lines);
+  const NullableString value = store.ReadString(path, c.section, c.key);
+  if (c.value) {
+    EXPECT_EQ(value, String(*c.value));
+  } else {
+    EXPECT_EQ(value, std::nullopt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
+                         ::testing::Values(
+                             // The listing takes the name exactly as given; a read by key trims it.
+                             RuleCase{"listing_does_not_trim_the_name",
+                                      "[ s1 ]\r\nk=v\r\n",
+                                      {u"s1"},
+                                      u" s1 ",
+                                      {},
+                                      u"k",
+                                      u"v"},
+                             RuleCase{"listing_finds_the_trimmed_header",
+                                      "[ s1 ]\r\nk=v\r\n",
+                                      {u"s1"},
+                                      u"s1",
+                                      {u"k=v"},
+                                      u"k",
+                                      u"v"},
+                             RuleCase{"vertical_tab_form_feed_and_ctrl_z_are_blanks",
+                                      "\x1A[t]\r\n\v k\f=\x1A v \v\r\n\v\f\x1A\r\n",
+                                      {u"t"},
+                                      u"t",
+                                      {u"k=v"},
+                                      u"k",
+                                      u"v"},
+                             RuleCase{"blanks_around_a_header_name",
+                                      "[\f t \x1A]\r\nk=1\r\n",
+                                      {u"t"},
+                                      u"t",
+                                      {u"k=1"},
+                                      u"\vk\x1A",
+                                      u"1"},
+                             RuleCase{"no_break_space_is_text",
+                                      "[t]\r\nk=\xC2\xA0v\xC2\xA0\r\n",
+                                      {u"t"},
+                                      u"t",
+                                      {u"k=\u00a0v\u00a0"},
+                                      u"k",
+                                      u"\u00a0v\u00a0"},
+                             // A line without '=' is the key with no value for a read by name.
+                             RuleCase{"bare_line_hides_a_later_key_line",
+                                      "[s]\r\nk\r\nk=v\r\n",
+                                      {u"s"},
+                                      u"s",
+                                      {u"k", u"k=v"},
+                                      u"K",
+                                      std::nullopt},
+                             RuleCase{"bare_line_of_another_name_hides_nothing",
+                                      "[s]\r\nj\r\nk=v\r\n",
+                                      {u"s"},
+                                      u"s",
+                                      {u"j", u"k=v"},
+                                      u"k",
+                                      u"v"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Reading, DirectoryAsPathReadsAsNothing) {
   TempDir dir;
   posix::PosixProfileStore store;

@@ -78,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"empty_value_kept_as_empty", "[s]\r\n", Set(u"s", u"k", u""), "[s]\r\nk=\r\n"},
         WriteCase{"fills_an_empty_value", "[s]\r\nk=  \r\n", Set(u"s", u"k", u"v"),
                   "[s]\r\nk=  v\r\n"},
-        WriteCase{"nameless_section_before_first_header", "[s]\na=1\n", Set(u"", u"top", u"1"),
-                  "top=1\n[s]\na=1\n"},
+        WriteCase{"bare_line_gets_the_value", "[s]\r\n k \r\nk=old\r\n", Set(u"s", u"K", u"v"),
+                  "[s]\r\n k=v \r\nk=old\r\n"},
+        WriteCase{"deleting_leaves_a_bare_line", "[s]\r\nk\r\nk=old\r\n", DeleteKey(u"s", u"k"),
+                  "[s]\r\nk\r\n"},
         WriteCase{"finds_comment_key_as_read_does", "[s]\n;k=1\n", Set(u"s", u";k", u"2"),
                   "[s]\n;k=2\n"},
         WriteCase{"same_value_writes_nothing", "[s]\r\nk = v\r\n", Set(u"s", u"k", u"v"),
@@ -123,14 +125,32 @@ TEST(Writing, UntouchedLinesKeepEveryByte) {
   EXPECT_EQ(ReadBytes(dir.path() / "f.ini"), FixtureBytes("untouched.expected.ini"));
 }
 
-TEST(Writing, RefusesAnEditThatWouldTurnTheFileIntoAnotherEncoding) {
+TEST(Writing, AFileWithTheLongestNameIsWrittenAndLeavesNothingBeside) {
   TempDir dir;
-  const std::string before = "k=1\r\n\xFF\xFE=2\r\n";
-  WriteBytes(dir.path() / "f.ini", before);
+  const std::string name = std::string(251, 'n') + ".ini";  // 255 bytes, the most a name holds
+  WriteBytes(dir.path() / name, "[s]\r\nk=1\r\n");
   posix::PosixProfileStore store;
-  EXPECT_EQ(store.WriteString(dir.Path("f.ini"), u"", u"k", std::nullopt).status,
+  const String path = dir.Path(name);
+  ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"2")).ok());
+  ASSERT_TRUE(store.WriteString(dir.Path(std::string(255, 'm')), u"s", u"k", String(u"v")).ok());
+  EXPECT_EQ(ReadBytes(dir.path() / name), "[s]\r\nk=2\r\n");
+  EXPECT_EQ(ReadBytes(dir.path() / std::string(255, 'm')), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(Writing, ABareLineNeverGetsAValueThatMakesItAHeader) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\r\n[x\r\n");
+  posix::PosixProfileStore store;
+  EXPECT_EQ(store.WriteString(dir.Path("f.ini"), u"s", u"[x", String(u"]")).status,
             WriteResult::Status::Unrepresentable);
-  EXPECT_EQ(ReadBytes(dir.path() / "f.ini"), before);
+  EXPECT_EQ(ReadBytes(dir.path() / "f.ini"), "[s]\r\n[x\r\n");
+}
+
+TEST(Writing, RefusesAnEditThatWouldTurnTheFileIntoAnotherEncoding) {
+  const inifile::Document document(std::string("k=1\r\n"));
+  EXPECT_EQ(document.Apply(inifile::Splice<char>{0, 0, "\xFF\xFE"}), std::nullopt);
+  EXPECT_EQ(document.Apply(inifile::Splice<char>{0, 0, "\xEF\xBB\xBF"}), std::nullopt);
 }
 
 TEST(Writing, WrittenValueReadsBackThroughTheCache) {

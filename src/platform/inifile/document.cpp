@@ -6,9 +6,11 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 Encoding Detect(std::string_view bytes) {
   if (bytes.starts_with(kUtf16LeBom)) return Encoding::Utf16LeBom;
+  if (bytes.starts_with(kUtf16BeBom)) return Encoding::Utf16BeBom;
   if (bytes.starts_with(kUtf8Bom)) return Encoding::Utf8Bom;
   return Encoding::Utf8;
 }
@@ -18,6 +20,7 @@ std::size_t PrefixSize(Encoding encoding) {
     case Encoding::Utf8Bom:
       return kUtf8Bom.size();
     case Encoding::Utf16LeBom:
+    case Encoding::Utf16BeBom:
       return kUtf16LeBom.size();
     case Encoding::Utf8:
       break;
@@ -25,20 +28,31 @@ std::size_t PrefixSize(Encoding encoding) {
   return 0;
 }
 
-// An odd last byte of a UTF-16LE file is no code unit: it stays after the text.
-std::u16string DecodeUtf16Le(std::string_view bytes) {
+bool IsUtf16(Encoding encoding) {
+  return encoding == Encoding::Utf16LeBom || encoding == Encoding::Utf16BeBom;
+}
+
+// Which byte of a UTF-16 code unit comes first in the file.
+std::size_t LowByteAt(Encoding encoding) { return encoding == Encoding::Utf16BeBom ? 1 : 0; }
+
+// An odd last byte of a UTF-16 file is no code unit: it stays after the text.
+std::u16string DecodeUtf16(std::string_view bytes, Encoding encoding) {
+  const std::size_t low = LowByteAt(encoding);
   std::u16string units(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < units.size(); ++i) {
-    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i + low]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1 - low]) << 8));
   }
   return units;
 }
 
-void AppendUtf16Le(std::string& bytes, std::u16string_view units) {
+void AppendUtf16(std::string& bytes, std::u16string_view units, Encoding encoding) {
+  const bool big_endian = encoding == Encoding::Utf16BeBom;
   for (char16_t unit : units) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes.push_back(big_endian ? high : low);
+    bytes.push_back(big_endian ? low : high);
   }
 }
 
@@ -56,10 +70,10 @@ Document::Document(std::string bytes)
     : bytes_(std::move(bytes)),
       encoding_(Detect(bytes_)),
       prefix_size_(PrefixSize(encoding_)),
-      units_(encoding_ == Encoding::Utf16LeBom
-                 ? DecodeUtf16Le(std::string_view(bytes_).substr(prefix_size_))
+      units_(IsUtf16(encoding_)
+                 ? DecodeUtf16(std::string_view(bytes_).substr(prefix_size_), encoding_)
                  : std::u16string()),
-      index_(encoding_ == Encoding::Utf16LeBom
+      index_(IsUtf16(encoding_)
                  ? std::variant<Index<char>, Index<char16_t>>(std::in_place_type<Index<char16_t>>,
                                                               std::u16string_view(units_))
                  : std::variant<Index<char>, Index<char16_t>>(
@@ -75,7 +89,7 @@ std::optional<std::string> Document::Apply(const Splice<char>& splice) const {
 
 std::optional<std::string> Document::Apply(const Splice<char16_t>& splice) const {
   std::string text;
-  AppendUtf16Le(text, splice.text);
+  AppendUtf16(text, splice.text, encoding_);
   return Spliced(bytes_, prefix_size_ + 2 * splice.begin, prefix_size_ + 2 * splice.end, text);
 }
 

@@ -15,6 +15,7 @@ enum class Encoding {
   Utf8,        // no byte order mark: UTF-8, or bytes that are not valid UTF-8
   Utf8Bom,     // EF BB BF, kept on write
   Utf16LeBom,  // FF FE, then UTF-16LE code units; written back as such
+  Utf16BeBom,  // FE FF, then UTF-16BE code units; written back as such
 };
 
 // The bytes of one INI file and their line index. Edits answer the file's
@@ -44,7 +45,7 @@ class Document {
   std::string bytes_;
   Encoding encoding_;
   std::size_t prefix_size_;  // the byte order mark's bytes
-  std::u16string units_;     // the decoded text of a UTF-16LE file
+  std::u16string units_;     // the decoded text of a UTF-16 file
   std::variant<Index<char>, Index<char16_t>> index_;
 };
 

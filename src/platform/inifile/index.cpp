@@ -18,15 +18,6 @@ constexpr Unit kCrLf[] = {Unit('\r'), Unit('\n')};
 constexpr std::size_t kTypicalLineUnits = 32;    // a guess at a line's length, to reserve for
 constexpr std::size_t kMinNameSlots = 16;        // slots of the smallest name table
 constexpr std::size_t kNameSlotsPerSection = 2;  // keeps probe runs short
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325;  // FNV-1a's start
-constexpr std::uint64_t kFnvPrime = 0x100000001b3;        // FNV-1a's multiplier
-
-template <class Unit>
-std::size_t FoldedHash(TextView<Unit> name) {
-  std::uint64_t hash = kFnvOffset;
-  for (Unit unit : name) hash = (hash ^ static_cast<std::uint64_t>(FoldAscii(unit))) * kFnvPrime;
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;  // 1 in each byte of a word
 constexpr std::uint64_t kHighBitOfEveryByte = kEveryByte << 7;
@@ -66,10 +57,11 @@ std::size_t EndOfLine(const Unit* data, std::size_t pos, std::size_t size) {
   return pos;
 }
 
+// A line break would add lines; reads end a line's text at a NUL.
 template <class Unit>
-bool HasLineBreak(TextView<Unit> text) {
+bool HasLineBreakOrNul(TextView<Unit> text) {
   for (Unit unit : text) {
-    if (IsLineBreak(unit)) return true;
+    if (IsLineBreak(unit) || unit == Unit('\0')) return true;
   }
   return false;
 }
@@ -199,8 +191,7 @@ std::vector<TextView<Unit>> Index<Unit>::SectionNames() const {
 }
 
 template <class Unit>
-std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> name) const {
-  const TextView<Unit> wanted = Trim(name);
+std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> wanted) const {
   const std::size_t guess = next_section_guess_.load(std::memory_order_relaxed);
   if (guess < sections_.size() && sections_[guess].first_of_its_name &&
       EqualsIgnoringAsciiCase(SectionName(guess), wanted)) {
@@ -220,8 +211,14 @@ std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> name) const {
 }
 
 template <class Unit>
+TextView<Unit> Index<Unit>::ReadableText(std::size_t line) const {
+  const TextView<Unit> text = LineText(line);
+  return text.substr(0, text.find(Unit('\0')));
+}
+
+template <class Unit>
 std::optional<SectionEntry<Unit>> Index<Unit>::EntryOf(std::size_t line) const {
-  const TextView<Unit> trimmed = Trim(LineText(line));
+  const TextView<Unit> trimmed = Trim(ReadableText(line));
   if (trimmed.empty() || trimmed.front() == Unit(';')) return std::nullopt;
   const std::size_t equals = trimmed.find(Unit('='));
   if (equals == TextView<Unit>::npos) return SectionEntry<Unit>{trimmed, std::nullopt};
@@ -237,24 +234,31 @@ std::vector<SectionEntry<Unit>> Index<Unit>::SectionLines(std::size_t section) c
 }
 
 template <class Unit>
-std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key) const {
+std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key,
+                                                    KeyLines lines) const {
   const TextView<Unit> wanted = Trim(key);
   const SectionSpan& span = sections_[section];
   for (std::size_t line = span.first; line < span.last; ++line) {
-    const TextView<Unit> text = LineText(line);
+    const TextView<Unit> text = ReadableText(line);
     const std::size_t equals = text.find(Unit('='));
-    if (equals == TextView<Unit>::npos) continue;
-    if (EqualsIgnoringAsciiCase(Trim(text.substr(0, equals)), wanted)) return line;
+    if (equals != TextView<Unit>::npos) {
+      if (EqualsIgnoringAsciiCase(Trim(text.substr(0, equals)), wanted)) return line;
+    } else if (lines == KeyLines::WithOrWithoutEquals) {
+      const TextView<Unit> bare = Trim(text);
+      if (!bare.empty() && EqualsIgnoringAsciiCase(bare, wanted)) return line;
+    }
   }
   return std::nullopt;
 }
 
 template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
-  const std::optional<std::size_t> line = FindKeyLine(section, key);
+  const std::optional<std::size_t> line = FindKeyLine(section, key, KeyLines::WithOrWithoutEquals);
   if (!line) return std::nullopt;
-  const TextView<Unit> text = LineText(*line);
-  const TextView<Unit> value = Unquote(Trim(text.substr(text.find(Unit('=')) + 1)));
+  const TextView<Unit> text = ReadableText(*line);
+  const std::size_t equals = text.find(Unit('='));
+  if (equals == TextView<Unit>::npos) return std::nullopt;
+  const TextView<Unit> value = Unquote(Trim(text.substr(equals + 1)));
   if (value.empty()) return std::nullopt;
   return value;
 }
@@ -293,7 +297,7 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   const TextView<Unit> name = Trim(section);
   const TextView<Unit> key_name = Trim(key);
   Text<Unit> line = KeyLine(key_name, value);
-  if (HasLineBreak(name) || HasLineBreak(TextView<Unit>(line)) ||
+  if (name.empty() || HasLineBreakOrNul(name) || HasLineBreakOrNul(TextView<Unit>(line)) ||
       !IsWritableKeyLine(key_name, TextView<Unit>(line))) {
     return Unrepresentable<Unit>();
   }
@@ -304,11 +308,26 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
     text.append(line).append(ending);
     return Changed(text_.size(), text_.size(), std::move(text));
   }
-  if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
+  if (const std::optional<std::size_t> key_line =
+          FindKeyLine(*found, key_name, KeyLines::WithOrWithoutEquals)) {
     // Only the old value's text is replaced: the key's spelling and spacing stay.
     const LineSpan span = Line(*key_line);
     const TextView<Unit> text = LineText(*key_line);
-    const std::size_t after_equals = text.find(Unit('=')) + 1;
+    const TextView<Unit> readable = ReadableText(*key_line);
+    const std::size_t equals = readable.find(Unit('='));
+    if (equals == TextView<Unit>::npos) {
+      // A bare line is what reads of the key find: it gets the value, right
+      // after its name.
+      const TextView<Unit> bare = Trim(readable);
+      const std::size_t at = static_cast<std::size_t>(bare.data() - text.data()) + bare.size();
+      Text<Unit> added(1, Unit('='));
+      added.append(value);
+      Text<Unit> result(text);
+      result.insert(at, added);
+      if (ReadHeader(TextView<Unit>(result)).is_header) return Unrepresentable<Unit>();
+      return Changed(span.begin + at, span.begin + at, std::move(added));
+    }
+    const std::size_t after_equals = equals + 1;
     std::size_t value_begin = after_equals;
     while (value_begin < text.size() && IsBlank(text[value_begin])) ++value_begin;
     std::size_t value_end = text.size();
@@ -335,9 +354,12 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
 
 template <class Unit>
 Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) const {
-  const std::optional<std::size_t> found = FindSection(section);
+  const TextView<Unit> name = Trim(section);
+  if (name.empty()) return Unrepresentable<Unit>();
+  const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
-  const std::optional<std::size_t> line = FindKeyLine(*found, key);
+  // A bare line has no value to delete: the key lines after it stay unseen.
+  const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithEquals);
   if (!line) return {};
   const LineSpan span = Line(*line);
   // A lone CR before the line and the LF of an empty line after it would
@@ -354,11 +376,11 @@ template <class Unit>
 Edit<Unit> Index<Unit>::ReplaceSection(TextView<Unit> section,
                                        const std::vector<TextView<Unit>>& lines) const {
   const TextView<Unit> name = Trim(section);
-  if (HasLineBreak(name)) return Unrepresentable<Unit>();
+  if (name.empty() || HasLineBreakOrNul(name)) return Unrepresentable<Unit>();
   const TextView<Unit> ending = LineEnding();
   Text<Unit> body;
   for (TextView<Unit> line : lines) {
-    if (HasLineBreak(line) || ReadHeader(line).is_header) return Unrepresentable<Unit>();
+    if (HasLineBreakOrNul(line) || ReadHeader(line).is_header) return Unrepresentable<Unit>();
     body.append(line).append(ending);
   }
   const std::optional<std::size_t> found = FindSection(name);
@@ -379,10 +401,12 @@ Edit<Unit> Index<Unit>::ReplaceSection(TextView<Unit> section,
 
 template <class Unit>
 Edit<Unit> Index<Unit>::DeleteSection(TextView<Unit> section) const {
-  const std::optional<std::size_t> found = FindSection(section);
+  const TextView<Unit> name = Trim(section);
+  if (name.empty()) return Unrepresentable<Unit>();
+  const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
   const SectionSpan& span = sections_[*found];
-  const std::size_t begin = span.header == SectionSpan::kNoHeader ? 0 : line_begins_[span.header];
+  const std::size_t begin = line_begins_[span.header];
   const std::size_t end = BodyEnd(span);
   if (begin == end) return {};
   return Changed(begin, end, Text<Unit>());

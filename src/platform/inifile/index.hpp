@@ -47,8 +47,8 @@ struct Splice {
 
 // What an edit does: nothing (the text already says so), a splice, or
 // nothing because the text cannot hold what was asked for without changing
-// the meaning of other lines (a line break in a name or value, an '=' in a
-// key, a line that would read as a header).
+// the meaning of other lines (a line break or a NUL in a name or value, an
+// '=' in a key, a line that would read as a header, a blank section name).
 enum class EditKind { Unchanged, Changed, Unrepresentable };
 
 template <class Unit>
@@ -58,9 +58,12 @@ struct Edit {
 };
 
 // The line index of one INI text, built in one pass. It refers to the text
-// it was built from, which must outlive it. Section and key names given to
-// it are trimmed of blanks and compared case-insensitively (ASCII); a
-// repeated section or key is addressed by its first occurrence.
+// it was built from, which must outlive it. Names compare case-insensitively
+// (ASCII); a repeated section or key is addressed by its first occurrence.
+// Key names and the section names of reads by key and of edits are trimmed
+// of blanks; FindSection takes its name as given, as the platform's section
+// listing does. No edit touches the nameless lines before the first header:
+// a blank section name is unrepresentable for an edit.
 template <class Unit>
 class Index {
  public:
@@ -73,8 +76,8 @@ class Index {
 
   // Names of the named sections in file order, repeats included.
   std::vector<TextView<Unit>> SectionNames() const;
-  // The first section of that name; the empty name is the part before the
-  // first header, which always exists.
+  // The first section of exactly that name (untrimmed); the empty name is
+  // the part before the first header, which always exists.
   std::optional<std::size_t> FindSection(TextView<Unit> name) const;
   // The section's lines, comments and blank lines left out.
   std::vector<SectionEntry<Unit>> SectionLines(std::size_t section) const;
@@ -90,7 +93,9 @@ class Index {
   std::size_t SectionLineBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
   }
-  // The first key line's value, trimmed and unquoted; none when empty.
+  // The value of the key's first line, trimmed and unquoted; none when
+  // empty. A line without '=' whose text is the key's name counts as the
+  // key with no value.
   std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
@@ -104,9 +109,15 @@ class Index {
  private:
   LineSpan Line(std::size_t line) const;
   TextView<Unit> LineText(std::size_t line) const;
+  // The line's text as reads see it: up to its first NUL.
+  TextView<Unit> ReadableText(std::size_t line) const;
   // The line as the section listing gives it; none for a comment or a blank line.
   std::optional<SectionEntry<Unit>> EntryOf(std::size_t line) const;
-  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // Which lines can be the key's: key lines only, or bare lines without
+  // '=' too (as a read by name takes them).
+  enum class KeyLines { WithEquals, WithOrWithoutEquals };
+  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key,
+                                         KeyLines lines) const;
   // Where the section's text starts and ends (after its header, up to the next).
   std::size_t BodyBegin(const SectionSpan& section) const;
   std::size_t BodyEnd(const SectionSpan& section) const;

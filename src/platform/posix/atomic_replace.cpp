@@ -1,10 +1,14 @@
 #include "posix/atomic_replace.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <random>
 
 #include "posix/file_io.hpp"
@@ -16,6 +20,9 @@ namespace {
 constexpr int kMaxTempNameAttempts = 100;  // tries at a free temporary name
 constexpr mode_t kNewFileMode = 0666;      // before the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
+constexpr std::size_t kHexDigits = 16;                    // of each part of a temporary name
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325;  // FNV-1a's start
+constexpr std::uint64_t kFnvPrime = 0x100000001b3;        // FNV-1a's multiplier
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -29,36 +36,117 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A temporary file that is removed unless it was renamed into place.
-class TempFile {
- public:
-  TempFile(std::string path, FileDescriptor fd) : path_(std::move(path)), fd_(std::move(fd)) {}
-  TempFile(TempFile&&) = default;
-  ~TempFile() {
-    if (fd_.valid() && !placed_) ::unlink(path_.c_str());
+std::string Hex(std::uint64_t value) {
+  char digits[kHexDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+  return digits;
+}
+
+// ".<hash of target's name>.": what every temporary name of target's starts
+// with, so that a stale one is known again. Two names that hash alike only
+// make one writer start over.
+std::string TempPrefix(const std::string& target) {
+  std::uint64_t hash = kFnvOffset;
+  for (const char c : BaseNameOf(target)) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
   }
-  const std::string& path() const { return path_; }
+  return "." + Hex(hash) + ".";
+}
+
+bool IsTempNameOf(std::string_view name, std::string_view prefix) {
+  return name.size() == prefix.size() + kHexDigits + 1 && name.starts_with(prefix) &&
+         name.back() == '~';
+}
+
+// A fresh temporary name for target, in its directory.
+std::string TempPath(const std::string& target) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  // The process id keeps apart the names of processes forked with one state.
+  const std::uint64_t salt = static_cast<std::uint64_t>(::getpid()) * kFnvPrime;
+  return DirectoryOf(target) + "/" + TempPrefix(target) + Hex(random() ^ salt) + "~";
+}
+
+// Removes the temporary files of target's that killed writers left behind.
+void RemoveStaleTemps(const std::string& target) {
+  const std::string directory = DirectoryOf(target);
+  struct CloseDirectory {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+  };
+  const std::unique_ptr<DIR, CloseDirectory> listing(::opendir(directory.c_str()));
+  if (!listing) return;
+  const std::string prefix = TempPrefix(target);
+  while (const dirent* entry = ::readdir(listing.get())) {
+    if (IsTempNameOf(entry->d_name, prefix)) {
+      ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);
+    }
+  }
+}
+
+// The file being written: unnamed, or at path. It is removed unless placed.
+class NewFile {
+ public:
+  NewFile(FileDescriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  NewFile(NewFile&&) = default;
+  ~NewFile() {
+    if (!placed_ && !path_.empty()) ::unlink(path_.c_str());
+  }
   int fd() const { return fd_.get(); }
-  void MarkPlaced() { placed_ = true; }
+
+  struct Placing {
+    int error = 0;
+    bool lost = false;  // the file's temporary name was removed under it
+  };
+
+  // Gives the file target's name: replacing what is there, or only where
+  // nothing is.
+  Placing Place(const std::string& target, bool replace) {
+    if (path_.empty()) {
+      // An unnamed file gets a name through its descriptor's entry in /proc,
+      // which needs no privilege (AT_EMPTY_PATH would).
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+      if (!replace) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+          return {errno};
+        }
+        placed_ = true;
+        return {};
+      }
+      // A link cannot replace a file: name it, then rename it over target.
+      std::string named = TempPath(target);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return {errno};
+      }
+      path_ = std::move(named);
+    }
+    const int renamed =
+        replace ? ::rename(path_.c_str(), target.c_str())
+                : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0) return {errno, errno == ENOENT};
+    placed_ = true;
+    return {};
+  }
 
  private:
-  std::string path_;
   FileDescriptor fd_;
+  std::string path_;
   bool placed_ = false;
 };
 
-// A hidden name beside target ("dir/.name.<pid>.<random>~"); error holds the errno.
-std::optional<TempFile> CreateTemp(const std::string& target, int& error) {
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  const std::string prefix = DirectoryOf(target) + "/." + BaseNameOf(target) + ".";
+// An unnamed file in target's directory where the file system makes them,
+// else a file under a fresh temporary name; error holds the errno.
+std::optional<NewFile> CreateNewFile(const std::string& target, int& error) {
+  FileDescriptor unnamed(
+      ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+  if (unnamed.valid()) return NewFile(std::move(unnamed), std::string());
+  // These say that the file system cannot make unnamed files; others are failures.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    error = errno;
+    return std::nullopt;
+  }
   for (int attempt = 0; attempt < kMaxTempNameAttempts; ++attempt) {
-    // The process id keeps apart the names of processes forked with one state.
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, "%ld.%016llx~", static_cast<long>(::getpid()),
-                  static_cast<unsigned long long>(random()));
-    std::string path = prefix + suffix;
+    std::string path = TempPath(target);
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
-    if (fd.valid()) return TempFile(std::move(path), std::move(fd));
+    if (fd.valid()) return NewFile(std::move(fd), std::move(path));
     if (errno != EEXIST) {
       error = errno;
       return std::nullopt;
@@ -67,6 +155,8 @@ std::optional<TempFile> CreateTemp(const std::string& target, int& error) {
   error = EEXIST;
   return std::nullopt;
 }
+
+ReplaceOutcome Failed(int error, bool start_over = false) { return {error, start_over, {}}; }
 
 // The rename itself reaches the disk only with the directory.
 void SyncDirectory(const std::string& target) {
@@ -78,27 +168,28 @@ void SyncDirectory(const std::string& target) {
 
 ReplaceOutcome ReplaceFile(const std::string& target, std::string_view bytes,
                            const struct stat* existing) {
+  if (existing) RemoveStaleTemps(target);
   int error = 0;
-  std::optional<TempFile> temp = CreateTemp(target, error);
-  if (!temp) return {error, {}};
+  std::optional<NewFile> file = CreateNewFile(target, error);
+  if (!file) return Failed(error);
   if (existing) {
-    if (::fchmod(temp->fd(), existing->st_mode & kPermissionBits) != 0) return {errno, {}};
+    if (::fchmod(file->fd(), existing->st_mode & kPermissionBits) != 0) return Failed(errno);
     // Keeping the owner needs privileges a plain user lacks; the file is then theirs.
-    const bool owner_kept = ::fchown(temp->fd(), existing->st_uid, existing->st_gid) == 0;
+    const bool owner_kept = ::fchown(file->fd(), existing->st_uid, existing->st_gid) == 0;
     static_cast<void>(owner_kept);
   }
-  if (const int failed = WriteAll(temp->fd(), bytes)) return {failed, {}};
-  if (::fsync(temp->fd()) != 0) return {errno, {}};
-  const int renamed = existing ? ::rename(temp->path().c_str(), target.c_str())
-                               : ::renameat2(AT_FDCWD, temp->path().c_str(), AT_FDCWD,
-                                             target.c_str(), RENAME_NOREPLACE);
-  if (renamed != 0) return {errno, {}};
-  temp->MarkPlaced();
+  if (const int failed = WriteAll(file->fd(), bytes)) return Failed(failed);
+  if (::fsync(file->fd()) != 0) return Failed(errno);
+  if (const NewFile::Placing placing = file->Place(target, existing != nullptr); placing.error) {
+    // Another writer created target first, or took target over and removed
+    // this one's file as stale.
+    return Failed(placing.error, (!existing && placing.error == EEXIST) || placing.lost);
+  }
   // The new file is in place: from here on nothing can fail the write.
   SyncDirectory(target);
   struct stat placed {};
-  if (::fstat(temp->fd(), &placed) != 0) return {0, {}};
-  return {0, FileIdentity::Of(placed)};
+  if (::fstat(file->fd(), &placed) != 0) return Failed(0);
+  return {0, false, FileIdentity::Of(placed)};
 }
 
 }  // namespace corvane::posix

@@ -180,7 +180,9 @@ NullableString PosixProfileStore::ReadString(const String& path, const String& s
     const auto section_name = Encode<Unit>(section);
     const auto key_name = Encode<Unit>(key);
     if (!section_name || !key_name) return std::nullopt;
-    const std::optional<std::size_t> found = index.FindSection(*section_name);
+    // A read by key trims the section's name; the section listing does not.
+    const std::optional<std::size_t> found =
+        index.FindSection(inifile::Trim(inifile::TextView<Unit>(*section_name)));
     if (!found) return std::nullopt;
     const auto value = index.ReadKey(*found, *key_name);
     if (!value) return std::nullopt;
@@ -230,8 +232,8 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   if (const std::uint32_t failed = ResolveTarget(*native, target)) {
     return WriteResult::Error(failed);
   }
-  // Edits document and puts the result in place; none when the file was
-  // new and another writer created it meanwhile.
+  // Edits document and puts the result in place; none when another writer
+  // got in the way and the write must start over.
   const auto write = [&](const inifile::Document& document,
                          const struct stat* existing) -> std::optional<WriteResult> {
     auto [kind, bytes] = document.Visit([&](const auto& index) {
@@ -244,7 +246,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     if (kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
     if (kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
     const ReplaceOutcome placed = ReplaceFile(target, bytes, existing);
-    if (!existing && placed.error == EEXIST) return std::nullopt;
+    if (placed.start_over) return std::nullopt;
     if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
     Remember(*native, placed.identity, std::make_shared<const inifile::Document>(std::move(bytes)));
     return WriteResult::Ok();
@@ -276,7 +278,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
     const auto document = Content(*native, fd.get(), locked);
     if (!document) return WriteResult::Error(kErrorWriteFault);
-    return *write(*document, &locked);
+    if (const auto result = write(*document, &locked)) return *result;
   }
   return WriteResult::Error(kErrorSharingViolation);
 }
