@@ -83,13 +83,16 @@ bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0
 
 std::shared_ptr<const inifile::Document> PosixProfileStore::Content(const std::string& native,
                                                                     int fd,
-                                                                    const struct stat& status) {
+                                                                    const struct stat& status,
+                                                                    bool watched) {
   const FileIdentity identity = FileIdentity::Of(status);
-  if (auto cached = Cached(native, identity)) return cached;
-  std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
-  if (!bytes) return nullptr;
-  auto document = std::make_shared<const inifile::Document>(std::move(*bytes));
-  Remember(native, identity, document);
+  auto document = Cached(native, identity);
+  if (!document) {
+    std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
+    if (!bytes) return nullptr;
+    document = std::make_shared<const inifile::Document>(std::move(*bytes));
+  }
+  Remember(native, identity, document, watched);
   return document;
 }
 
@@ -101,9 +104,24 @@ std::shared_ptr<const inifile::Document> PosixProfileStore::Cached(
 }
 
 void PosixProfileStore::Remember(const std::string& native, const FileIdentity& identity,
-                                 std::shared_ptr<const inifile::Document> document) {
-  if (cache_.size() >= kMaxCachedFiles && !cache_.contains(native)) cache_.clear();
-  cache_[native] = {identity, std::move(document)};
+                                 std::shared_ptr<const inifile::Document> document, bool watched) {
+  if (cache_.size() >= kMaxCachedFiles && !cache_.contains(native)) {
+    cache_.clear();
+    watch_.Clear();
+    watched = false;
+  }
+  cache_[native] = {identity, std::move(document), watched};
+}
+
+void PosixProfileStore::RememberWritten(const std::string& native, const FileIdentity& identity,
+                                        std::shared_ptr<const inifile::Document> document) {
+  // The write's own rename announced a new file under the name; the file
+  // there must be this write's for the watch to go on telling.
+  struct stat current {};
+  const bool watched = !watch_.ChangedBesidesArrival(native) &&
+                       ::stat(native.c_str(), &current) == 0 &&
+                       FileIdentity::Of(current) == identity;
+  Remember(native, identity, std::move(document), watched);
 }
 
 const std::optional<std::string>& PosixProfileStore::Native(const String& path) {
@@ -122,17 +140,28 @@ const std::optional<std::string>& PosixProfileStore::Native(const String& path) 
 std::shared_ptr<const inifile::Document> PosixProfileStore::Load(const String& path) {
   const std::optional<std::string>& native = Native(path);
   if (!native) return nullptr;
-  // Most calls find the file as it was: one stat then, and no open.
+  // Most calls find a watched file as it was: one read of the watch's
+  // events then, and no path walk.
+  const auto cached = cache_.find(*native);
+  if (cached != cache_.end() && cached->second.watched && !watch_.Changed(*native)) {
+    return cached->second.document;
+  }
+  // Watching starts before the file is looked at, so that a change while
+  // it is read counts.
+  const bool watched = watch_.Watch(*native);
   struct stat current {};
   if (::stat(native->c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return nullptr;
-  if (auto cached = Cached(*native, FileIdentity::Of(current))) return cached;
+  if (auto document = Cached(*native, FileIdentity::Of(current))) {
+    cache_[*native].watched = watched;
+    return document;
+  }
   // Non-blocking, so that a FIFO at the path cannot hang the read.
   FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
   if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return nullptr;
   }
-  return Content(*native, fd.get(), status);
+  return Content(*native, fd.get(), status, watched);
 }
 
 std::vector<String> PosixProfileStore::SectionNames(const String& path) {
@@ -248,7 +277,8 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     const ReplaceOutcome placed = ReplaceFile(target, bytes, existing);
     if (placed.start_over) return std::nullopt;
     if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
-    Remember(*native, placed.identity, std::make_shared<const inifile::Document>(std::move(bytes)));
+    RememberWritten(*native, placed.identity,
+                    std::make_shared<const inifile::Document>(std::move(bytes)));
     return WriteResult::Ok();
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
@@ -263,8 +293,14 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
       return WriteResult::Error(kErrorAccessDenied);
     }
-    FileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    // Opened for reading only: closing a file opened for writing would tell
+    // watchers of a change. Whether this user may write it is asked apart.
+    FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
+      if (errno == ENOENT) continue;
+      return WriteResult::Error(WindowsCodeOf(errno));
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
       if (errno == ENOENT) continue;
       return WriteResult::Error(WindowsCodeOf(errno));
     }
@@ -276,7 +312,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     struct stat current {};
     if (::fstat(fd.get(), &locked) != 0) return WriteResult::Error(WindowsCodeOf(errno));
     if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
-    const auto document = Content(*native, fd.get(), locked);
+    const auto document = Content(*native, fd.get(), locked, false);
     if (!document) return WriteResult::Error(kErrorWriteFault);
     if (const auto result = write(*document, &locked)) return *result;
   }

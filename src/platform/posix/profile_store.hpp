@@ -7,6 +7,7 @@
 #include "corvane/store.hpp"
 #include "inifile/document.hpp"
 #include "posix/file_descriptor.hpp"
+#include "posix/file_watch.hpp"
 
 namespace corvane::posix {
 
@@ -18,9 +19,11 @@ namespace corvane::posix {
 // file starts with that byte order mark.
 //
 // Reads take no lock: a file is only ever replaced whole, by rename. The
-// parsed file is kept per path and reused while the file's device, inode,
-// size, modification and change times stay the same, so a change by anyone
-// else is seen at the next call. A file that cannot be read reads as nothing.
+// parsed file is kept per path and reused until anyone changes the file, so
+// that a change by anyone else is seen at the next call: a FileWatch tells
+// at the cost of one system call, without walking the path; where no watch
+// can be had, the file's device, inode, size, modification and change times
+// tell, at the cost of a stat. A file that cannot be read reads as nothing.
 //
 // Writes lock the file itself (flock), rebuild it from the current content
 // changing only the lines concerned, write it beside the target, fsync it
@@ -47,6 +50,7 @@ class PosixProfileStore : public ProfileStore {
   struct CachedFile {
     FileIdentity identity;
     std::shared_ptr<const inifile::Document> document;
+    bool watched = false;  // by watch_; else the identity tells a change
   };
   // What an edit of a document gives.
   struct Outcome {
@@ -60,16 +64,23 @@ class PosixProfileStore : public ProfileStore {
   const std::optional<std::string>& Native(const String& path);
   // The file's parsed content; null when it cannot be read.
   std::shared_ptr<const inifile::Document> Load(const String& path);
-  // The content of the open file fd with that status, from the cache when unchanged.
+  // The content of the open file fd with that status, from the cache when
+  // unchanged; watched as for Remember.
   std::shared_ptr<const inifile::Document> Content(const std::string& native, int fd,
-                                                   const struct stat& status);
+                                                   const struct stat& status, bool watched);
   // The cached content, when the file still has that identity.
   std::shared_ptr<const inifile::Document> Cached(const std::string& native,
                                                   const FileIdentity& identity) const;
+  // Keeps the content; watched tells whether watch_ watched the file since
+  // before its content was read.
   void Remember(const std::string& native, const FileIdentity& identity,
-                std::shared_ptr<const inifile::Document> document);
+                std::shared_ptr<const inifile::Document> document, bool watched);
+  // Keeps what this store itself just put in place.
+  void RememberWritten(const std::string& native, const FileIdentity& identity,
+                       std::shared_ptr<const inifile::Document> document);
 
   std::unordered_map<std::string, CachedFile> cache_;
+  FileWatch watch_;
   String last_path_;
   std::optional<std::string> last_native_;
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "posix/file_descriptor.hpp"
+
+namespace corvane::posix {
+
+// Tells whether a file may have changed without walking its path: one
+// inotify instance watches the directory of each file (and the directory
+// of the file a symbolic link names), and every check reads the pending
+// events without blocking, a single system call when nothing happened.
+// Any event on the file's name counts: a rename over it, an in-place
+// rewrite (even of the same size within one timestamp tick), a delete, a
+// create, a touch. Where no watch can be had (no inotify, the limit of
+// instances or watches reached), Watch answers false and the caller falls
+// back to comparing the file's status; after a fork the child starts over
+// with an instance of its own, since the parent's reads would take its
+// events.
+//
+// One instance serves one thread at a time.
+class FileWatch {
+ public:
+  // Starts watching native; answers whether it is watched. Events before
+  // this call do not count.
+  bool Watch(const std::string& native);
+  // Whether anything happened to a watched file's name since Watch (true
+  // for a file not watched).
+  bool Changed(const std::string& native);
+  // Like Changed, after this instance's own owner replaced the file: the
+  // arrival of a file under its name does not count, which the caller
+  // checks by the new file's identity; anything else does.
+  bool ChangedBesidesArrival(const std::string& native);
+  // Stops watching every file.
+  void Clear();
+
+ private:
+  struct Watched {
+    bool changed = false;
+    bool changed_besides_arrival = false;
+  };
+  // One watched directory and the names in it that matter, with the file
+  // (as the caller names it) each one stands for.
+  struct Directory {
+    std::vector<std::pair<std::string, std::string>> names;
+  };
+
+  bool Ready();
+  void Drain();
+  void MarkAll(bool besides_arrival);
+
+  FileDescriptor fd_;
+  unsigned generation_ = 0;  // of the process whose instance fd_ is
+  bool unavailable_ = false;
+  std::unordered_map<std::string, Watched> files_;
+  std::unordered_map<int, Directory> directories_;
+};
+
+}  // namespace corvane::posix

@@ -1,0 +1,177 @@
+// A change by another program is seen at the next call, whether the file is
+// watched or, where it cannot be, compared by its status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "posix/file_watch.hpp"
+#include "posix/profile_store.hpp"
+#include "test_files.hpp"
+
+namespace corvane::testing {
+namespace {
+
+constexpr uid_t kNobody = 65534;  // the user RunUnprivileged runs as
+
+// What another program does to dir/f.ini, which holds "[s]\r\nk=before\r\n".
+struct OutsideChange {
+  const char* name;
+  std::function<void(const std::filesystem::path& dir)> change;
+  std::optional<const char16_t*> value;  // what k reads afterwards
+};
+
+void ReplaceByRename(const std::filesystem::path& dir, const std::string& bytes) {
+  WriteBytes(dir / "new.tmp", bytes);
+  std::filesystem::rename(dir / "new.tmp", dir / "f.ini");
+}
+
+// Rewrites the file in place with bytes of the same size and puts its
+// modification time back, as a change within one timestamp tick looks.
+void RewriteInPlaceKeepingTheTime(const std::filesystem::path& dir, const std::string& bytes) {
+  const std::filesystem::path file = dir / "f.ini";
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  const int fd = ::open(file.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+}
+
+const OutsideChange kChanges[] = {
+    {"rename_over", [](const auto& dir) { ReplaceByRename(dir, "[s]\r\nk=renamed\r\n"); },
+     u"renamed"},
+    {"rewrite_in_place_of_the_same_size_within_one_tick",
+     [](const auto& dir) { RewriteInPlaceKeepingTheTime(dir, "[s]\r\nk=after!\r\n"); }, u"after!"},
+    {"delete", [](const auto& dir) { std::filesystem::remove(dir / "f.ini"); }, std::nullopt},
+    {"append", [](const auto& dir) { WriteBytes(dir / "f.ini", "[s]\r\nk=longer now\r\n"); },
+     u"longer now"},
+    {"delete_then_create",
+     [](const auto& dir) {
+       std::filesystem::remove(dir / "f.ini");
+       WriteBytes(dir / "f.ini", "[s]\r\nk=created\r\n");
+     },
+     u"created"},
+};
+
+class FreshnessTest : public ::testing::TestWithParam<OutsideChange> {};
+
+TEST_P(FreshnessTest, SeenAtTheNextCall) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  // Twice: the second read answers from what the first one kept.
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"before");
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"before");
+  GetParam().change(dir.path());
+  if (GetParam().value) {
+    EXPECT_EQ(store.ReadString(path, u"s", u"k"), String(*GetParam().value));
+  } else {
+    EXPECT_EQ(store.ReadString(path, u"s", u"k"), std::nullopt);
+  }
+}
+
+TEST_P(FreshnessTest, SeenAtTheNextCallAfterTheStoresOwnWrite) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"j", String(u"own")).ok());
+  ASSERT_EQ(store.ReadString(path, u"s", u"j"), u"own");
+  GetParam().change(dir.path());
+  if (GetParam().value) {
+    EXPECT_EQ(store.ReadString(path, u"s", u"k"), String(*GetParam().value));
+  } else {
+    EXPECT_EQ(store.ReadString(path, u"s", u"k"), std::nullopt);
+  }
+}
+
+TEST_P(FreshnessTest, SeenWhereTheDirectoryCannotBeWatched) {
+  TempDir dir;
+  const auto hidden = dir.path() / "hidden";
+  std::filesystem::create_directory(hidden);
+  WriteBytes(hidden / "f.ini", "[s]\r\nk=before\r\n");
+  // Files in a directory its user may enter and change but not list can be
+  // read, yet the directory cannot be watched.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  ::chmod(hidden.c_str(), 0733);
+  std::filesystem::permissions(hidden / "f.ini", std::filesystem::perms::all);
+  // Its own file, whose times it may set.
+  static_cast<void>(::chown((hidden / "f.ini").c_str(), kNobody, kNobody));
+  const int seen = RunUnprivileged([&] {
+    posix::PosixProfileStore store;
+    const String path = Utf16((hidden / "f.ini").string());
+    if (posix::FileWatch().Watch((hidden / "f.ini").string())) return 2;
+    if (store.ReadString(path, u"s", u"k") != u"before") return 3;
+    GetParam().change(hidden);
+    const NullableString value = store.ReadString(path, u"s", u"k");
+    const NullableString expected =
+        GetParam().value ? NullableString(String(*GetParam().value)) : std::nullopt;
+    return value == expected ? 0 : 1;
+  });
+  EXPECT_EQ(seen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FreshnessTest, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileWatch, TellsEveryKindOfChangeToItsFileAndNothingElse) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> act;
+    bool changed;
+  } cases[] = {
+      {"nothing", [](const auto&) {}, false},
+      {"read", [](const auto& dir) { ReadBytes(dir / "f.ini"); }, false},
+      {"other_file_written", [](const auto& dir) { WriteBytes(dir / "g.ini", "x"); }, false},
+      {"touch",
+       [](const auto& dir) {
+         std::filesystem::last_write_time(dir / "f.ini",
+                                          std::filesystem::file_time_type::clock::now());
+       },
+       true},
+      {"rewrite", [](const auto& dir) { WriteBytes(dir / "f.ini", "[s]\r\n"); }, true},
+      {"rename_over", [](const auto& dir) { ReplaceByRename(dir, "[t]\r\n"); }, true},
+      {"delete", [](const auto& dir) { std::filesystem::remove(dir / "f.ini"); }, true},
+      {"directory_moved",
+       [](const auto& dir) { std::filesystem::rename(dir, dir.string() + ".moved"); }, true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto sub = dir.path() / "sub";
+    std::filesystem::create_directory(sub);
+    WriteBytes(sub / "f.ini", "[s]\r\nk=1\r\n");
+    posix::FileWatch watch;
+    ASSERT_TRUE(watch.Watch((sub / "f.ini").string()));
+    c.act(sub);
+    EXPECT_EQ(watch.Changed((sub / "f.ini").string()), c.changed) << c.name;
+  }
+}
+
+TEST(FileWatch, AForkedChildWatchesOnItsOwn) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=parent\r\n");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"parent");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The child's reads must neither miss a change nor take the parent's events.
+    const bool before = store.ReadString(path, u"s", u"k") == u"parent";
+    ReplaceByRename(dir.path(), "[s]\r\nk=child\r\n");
+    ::_exit(before && store.ReadString(path, u"s", u"k") == u"child" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"child");
+}
+
+}  // namespace
+}  // namespace corvane::testing
