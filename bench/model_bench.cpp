@@ -66,8 +66,7 @@ void StoreLoad(benchmark::State& state) {
   for (auto _ : state) {
     corvane::posix::PosixProfileStore store;
     std::size_t lines = 0;
-    for (const String& name : store.SectionNames(path))
-      lines += store.SectionLines(path, name).size();
+    for (const String& name : store.SectionNames(path)) lines += store.KeyNames(path, name).size();
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(state.iterations() * file.Bytes());

@@ -84,7 +84,7 @@ void BM_LoadTree(benchmark::State& state) {
     // A new store each time: the load parses the file, once.
     corvane::posix::PosixProfileStore store;
     for (const corvane::String& name : store.SectionNames(path)) {
-      lines += store.SectionLines(path, name).size();
+      lines += store.KeyNames(path, name).size();
     }
     benchmark::DoNotOptimize(lines);
   }

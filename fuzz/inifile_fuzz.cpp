@@ -142,9 +142,13 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           std::size_t listed = 0;
           for (const auto& line : lines) {
             const TextView<Unit> trimmed = Trim(TextView<Unit>(line));
-            if (!trimmed.empty() && trimmed.front() != Unit(';')) ++listed;
+            if (trimmed.find(Unit('=')) != TextView<Unit>::npos && trimmed.front() != Unit(';')) {
+              ++listed;
+            }
           }
-          REQUIRE(new_index.SectionLines(*found).size() == listed);
+          std::size_t keys = 0;
+          new_index.ForEachKeyName(*found, [&](auto) { ++keys; });
+          REQUIRE(keys == listed);
           REQUIRE(new_index.SectionNames().size() >= index.SectionNames().size());
           break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,10 +17,18 @@
 
 namespace corvane {
 
+class clsSection;
+class clsKey;
+
 namespace detail {
-template <class T>
+template <class T, class Make>
 class KeyedCollection;
-}
+// Makes the key object of a name that a keys collection loaded.
+struct KeyMaker {
+  clsSection* section;
+  Owned<clsKey> operator()(String& name) const;
+};
+}  // namespace detail
 
 class clsSections;
 class clsSection;
@@ -103,10 +112,19 @@ class clsSections final : public Node {
   explicit clsSections(clsCorvane& parent);
   ~clsSections() override;
 
+  class Loader;
+
   clsCorvane& Parent() const { return parent_; }
+  // The section held under that name, for the library's own calls, which
+  // need no counted hold; raises errSectionNotFound as Item does.
+  clsSection& Element(const String& sName);
+  // Takes a section the store listed, with no keys yet; null for a repeated
+  // name, whose first occurrence stays.
+  clsSection* AddLoaded(String name);
+  static void AddLoadedKey(clsSection& section, std::u16string_view name);
 
   clsCorvane& parent_;
-  std::unique_ptr<detail::KeyedCollection<clsSection>> elements_;
+  std::unique_ptr<detail::KeyedCollection<clsSection, std::nullptr_t>> elements_;
 };
 
 // One section: its name and its keys.
@@ -117,6 +135,7 @@ class clsSection final : public Node {
   Ref<clsKeys> Keys() const;
 
  private:
+  friend class clsCorvane;
   friend class clsSections;
   friend class clsKeys;
   friend class clsKey;
@@ -150,6 +169,8 @@ class clsKeys final : public Node {
   void Refresh();
 
  private:
+  friend class clsCorvane;
+  friend class clsSections;
   friend class clsSection;
   friend class clsKey;
 
@@ -157,9 +178,15 @@ class clsKeys final : public Node {
   ~clsKeys() override;
 
   clsSection& Parent() const { return parent_; }
+  // The key held under that name, for the library's own calls; raises
+  // errKeyNotFound as Item does.
+  clsKey& Element(const String& sName);
+  // Takes a key name the store listed; a name the collection cannot take
+  // (a repeat: the first line stays) is skipped.
+  void AddLoaded(std::u16string_view name);
 
   clsSection& parent_;
-  std::unique_ptr<detail::KeyedCollection<clsKey>> elements_;
+  std::unique_ptr<detail::KeyedCollection<clsKey, detail::KeyMaker>> elements_;
 };
 
 // One key. Holds no value: every read and write goes to the store.
@@ -173,6 +200,7 @@ class clsKey final : public Node {
 
  private:
   friend class clsKeys;
+  friend struct detail::KeyMaker;
 
   explicit clsKey(clsSection& parent);
   ~clsKey() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace corvane {
@@ -35,7 +36,7 @@ class Node {
   void Disown();
 
   Node* parent_;
-  std::size_t holds_ = 0;
+  std::uint32_t holds_ = 0;
   bool owned_ = false;
 };
 
@@ -74,6 +75,7 @@ class Ref {
 template <class T>
 class Owned {
  public:
+  Owned() = default;  // owns nothing
   explicit Owned(T* p) : p_(p) { p_->Adopt(); }
   Owned(Owned&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   Owned& operator=(Owned&& o) noexcept {
@@ -86,9 +88,10 @@ class Owned {
 
   T* get() const { return p_; }
   T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
 
  private:
-  T* p_;
+  T* p_ = nullptr;
 };
 
 }  // namespace corvane

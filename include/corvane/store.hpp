@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "corvane/text.hpp"
@@ -23,6 +24,18 @@ struct WriteResult {
   bool ok() const { return status == Status::Written; }
 };
 
+// What a load of a whole file is told, in file order.
+class TreeBuilder {
+ public:
+  // A named section, repeats included.
+  virtual void Section(String name) = 0;
+  // A key name of the section told last; the text lives only for the call.
+  virtual void Key(std::u16string_view name) = 0;
+
+ protected:
+  ~TreeBuilder() = default;
+};
+
 // What the object model needs of a profile store: the operations of the
 // platform's private-profile functions, without their buffer protocol.
 // Every call takes the file's path; no name given here is ever null.
@@ -35,9 +48,18 @@ class ProfileStore {
   // nameless section before the first header is not listed.
   virtual std::vector<String> SectionNames(const String& path) = 0;
 
-  // Lines of the first section of exactly that name (case-insensitive, not
-  // trimmed), trimmed, comments left out, in file order; never cut.
-  virtual std::vector<String> SectionLines(const String& path, const String& section) = 0;
+  // Names of the key lines of the first section of exactly that name
+  // (case-insensitive, not trimmed): each line's text before its first '=',
+  // trimmed; lines without '=' and comments left out; in file order,
+  // repeats included; never cut.
+  virtual std::vector<String> KeyNames(const String& path, const String& section) = 0;
+
+  // Tells builder every named section in file order (repeats included),
+  // each followed by the names KeyNames gives for it. This one asks
+  // SectionNames, then KeyNames for each section; a store that can answer
+  // from one look at the file overrides it, so that the whole tree comes
+  // from one state of the file.
+  virtual void LoadTree(const String& path, TreeBuilder& builder);
 
   // The value of the key's first line (section and key names trimmed),
   // trimmed and unquoted; nullopt when it is empty, when that line holds no

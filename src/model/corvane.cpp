@@ -31,7 +31,7 @@ Ref<clsSection> clsCorvane::GetSection(const String& sSection) { return sections
 bool clsCorvane::SectionExists(const String& sSection) {
   return detail::Wrapped(messages::kCorvane, [&] {
     try {
-      sections_->Item(sSection);
+      sections_->Element(sSection);
       return true;
     } catch (const Error& e) {
       if (e.number() == errSectionNotFound) return false;
@@ -44,17 +44,17 @@ void clsCorvane::DeleteSection(const String& sSection) { sections_->Remove(sSect
 
 void clsCorvane::SetValue(const String& sSection, const String& sKey,
                           const NullableString& sValue) {
-  sections_->Item(sSection)->Keys()->Item(sKey)->Value(sValue);
+  sections_->Element(sSection).keys_->Element(sKey).Value(sValue);
 }
 
 NullableString clsCorvane::GetValue(const String& sSection, const String& sKey) {
-  return sections_->Item(sSection)->Keys()->Item(sKey)->Value();
+  return sections_->Element(sSection).keys_->Element(sKey).Value();
 }
 
 bool clsCorvane::KeyExists(const String& sSection, const String& sKey) {
   return detail::Wrapped(messages::kCorvane, [&] {
     try {
-      sections_->Item(sSection)->Keys()->Item(sKey);
+      sections_->Element(sSection).keys_->Element(sKey);
       return true;
     } catch (const Error& e) {
       if (e.number() == errSectionNotFound || e.number() == errKeyNotFound) return false;
@@ -64,7 +64,7 @@ bool clsCorvane::KeyExists(const String& sSection, const String& sKey) {
 }
 
 void clsCorvane::DeleteKey(const String& sSection, const String& sKey) {
-  sections_->Item(sSection)->Keys()->Remove(sKey);
+  sections_->Element(sSection).keys_->Remove(sKey);
 }
 
 Ref<clsKey> clsCorvane::StoreByteArray(const String& sSectionName, const String& sKeyName,

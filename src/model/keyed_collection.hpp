@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,27 +19,30 @@ namespace corvane::detail {
 
 // The elements of a collection object: owned, in insertion order, each held
 // under its name, which compares ignoring ASCII case. An element is either
-// added made, or added as a name alone and made by the factory the first
-// time it is asked for, then kept until it is dropped, so that a load costs
-// no object per element nobody asks for. Refusals are raised with the
-// source of the class that uses the collection.
-template <class T>
+// added made, or added as a name alone and made by Make the first time it is
+// asked for, then kept until it is dropped, so that a load costs no object
+// per element nobody asks for. Refusals are raised with the source of the
+// class that uses the collection.
+//
+// Memory is what a file's load spends most on, so a name added alone lives
+// packed beside the others in one buffer (four bytes of bookkeeping and its
+// units), and the made elements in a table that exists once one is made.
+//
+// Make: a callable Owned<T>(String& name) that takes the name over only once
+// nothing can fail any more, so that a failed attempt leaves the name in
+// place; std::nullptr_t for a collection that takes made elements only.
+template <class T, class Make = std::nullptr_t>
 class KeyedCollection {
  public:
-  // Makes the element of a name added alone. Takes the name over only once
-  // nothing can fail any more, so a failed attempt leaves the name in place.
-  using Factory = std::function<Owned<T>(String& name)>;
-
-  // A collection without a factory takes made elements only.
-  explicit KeyedCollection(const char16_t* source, Factory make = nullptr)
+  explicit KeyedCollection(const char16_t* source, Make make = Make()) noexcept
       : source_(source), make_(std::move(make)) {}
 
   // The count as a 16-bit automation integer; raises errOverflow beyond it.
   std::int16_t Count() const {
-    if (elements_.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+    if (Size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
       throw Error(errOverflow, source_);
     }
-    return static_cast<std::int16_t>(elements_.size());
+    return static_cast<std::int16_t>(Size());
   }
 
   bool Contains(std::u16string_view key) const { return Position(key).has_value(); }
@@ -47,50 +50,57 @@ class KeyedCollection {
   // Room for that many elements, so that a load regrows neither the
   // elements nor their index.
   void Reserve(std::size_t count) {
-    elements_.reserve(count);
+    ends_.reserve(count);
     if (count > kLinearSearchLimit) Rebuild(count);
   }
 
   // Raises errDuplicateKey, changing nothing, when the name is present.
   void Add(Owned<T> element) {
-    const std::size_t hash = names::FoldedHash(std::u16string_view(element->Name()));
-    if (Position(element->Name(), hash)) throw Error(errDuplicateKey, source_);
-    elements_.push_back({hash, String(), std::move(element)});
-    Index();
+    const std::u16string_view name = element->Name();
+    if (Position(name)) throw Error(errDuplicateKey, source_);
+    if (made_.size() < Size()) made_.resize(Size());
+    made_.push_back(std::move(element));
+    Append();
   }
 
-  // A name whose element the factory makes when first asked for. Raises
+  // A name whose element Make makes when first asked for. Raises
   // errDuplicateKey, changing nothing, when the name is present.
-  void Add(String name) {
-    const std::size_t hash = names::FoldedHash(std::u16string_view(name));
-    if (Position(name, hash)) throw Error(errDuplicateKey, source_);
-    elements_.push_back({hash, std::move(name), std::nullopt});
-    Index();
+  void Add(std::u16string_view name) requires(!std::is_same_v<Make, std::nullptr_t>) {
+    if (Position(name)) throw Error(errDuplicateKey, source_);
+    names_.append(name);
+    Append();
   }
 
   // Raises errInvalidProcedureCall when the key is absent.
-  T& Item(std::u16string_view key) const { return Made(elements_[Found(key)]); }
+  T& Item(std::u16string_view key) { return Made(Found(key)); }
 
   // Drops the element (freeing it unless a client holds it). Raises
   // errInvalidProcedureCall when the key is absent.
   void Remove(std::u16string_view key) {
     const std::size_t position = Found(key);
-    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(position));
+    const std::uint32_t begin = Begin(position);
+    const std::uint32_t length = ends_[position] - begin;
+    names_.erase(begin, length);
+    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t i = position; i < ends_.size(); ++i) ends_[i] -= length;
+    if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
     slots_.clear();
-    if (elements_.size() > kLinearSearchLimit) Rebuild(elements_.size());
+    if (Size() > kLinearSearchLimit) Rebuild(Size());
   }
 
   // Drops every element, as Remove does.
   void Clear() {
     slots_.clear();
-    elements_.clear();
+    made_.clear();
+    ends_.clear();
+    names_.clear();
   }
 
   // Every element in insertion order, held for the caller.
-  std::vector<Ref<T>> Snapshot() const {
+  std::vector<Ref<T>> Snapshot() {
     std::vector<Ref<T>> all;
-    all.reserve(elements_.size());
-    for (const auto& entry : elements_) all.emplace_back(&Made(entry));
+    all.reserve(Size());
+    for (std::size_t i = 0; i < Size(); ++i) all.emplace_back(&Made(i));
     return all;
   }
 
@@ -100,33 +110,46 @@ class KeyedCollection {
   static constexpr std::size_t kLinearSearchLimit = 16;
   // Slots of the index per element at least: keeps probe runs short.
   static constexpr std::size_t kSlotsPerElement = 2;
-  static constexpr std::size_t kFreeSlot = 0;
+  static constexpr std::uint32_t kFreeSlot = 0;
 
-  // The hash of the folded name, so that a search compares names only on
-  // equal hashes, and the name itself until the element is made (then the
-  // element holds it). Lookups make elements, hence mutable.
-  struct Entry {
-    std::size_t hash;
-    mutable String name;
-    mutable std::optional<Owned<T>> element;
-
-    std::u16string_view Name() const {
-      return element ? std::u16string_view((*element)->Name()) : std::u16string_view(name);
-    }
-  };
-
-  T& Made(const Entry& entry) const {
-    if (!entry.element) entry.element.emplace(make_(entry.name));
-    return *entry.element->get();
+  std::size_t Size() const { return ends_.size(); }
+  std::uint32_t Begin(std::size_t position) const {
+    return position == 0 ? 0 : ends_[position - 1];
   }
 
-  // Enters the last element into the index, or builds the index once the
-  // collection outgrows a scan.
-  void Index() {
-    if (!slots_.empty() && kSlotsPerElement * elements_.size() <= slots_.size()) {
-      Enter(elements_.size() - 1);
-    } else if (elements_.size() > kLinearSearchLimit) {
-      Rebuild(elements_.size());
+  // A made element holds its own name; the packed part of one added made
+  // is empty.
+  std::u16string_view Name(std::size_t position) const {
+    if (position < made_.size() && made_[position]) return made_[position]->Name();
+    const std::uint32_t begin = Begin(position);
+    return std::u16string_view(names_).substr(begin, ends_[position] - begin);
+  }
+
+  T& Made(std::size_t position) {
+    // Without Make every element is added made.
+    if constexpr (!std::is_same_v<Make, std::nullptr_t>) {
+      if (position >= made_.size() || !made_[position]) {
+        const std::uint32_t begin = Begin(position);
+        String name = names_.substr(begin, ends_[position] - begin);
+        Owned<T> element = make_(name);
+        if (made_.size() < Size()) made_.resize(Size());
+        made_[position] = std::move(element);
+      }
+    }
+    return *made_[position].get();
+  }
+
+  // Records the element just added: its name's end, and its place in the
+  // index once the collection outgrows a scan.
+  void Append() {
+    if (names_.size() > std::numeric_limits<std::uint32_t>::max()) {
+      throw Error(errOutOfMemory, source_);
+    }
+    ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+    if (!slots_.empty() && kSlotsPerElement * Size() <= slots_.size()) {
+      Enter(Size() - 1);
+    } else if (Size() > kLinearSearchLimit) {
+      Rebuild(Size());
     }
   }
 
@@ -134,38 +157,30 @@ class KeyedCollection {
   // sized for at least that many elements.
   void Rebuild(std::size_t capacity) {
     std::size_t size = 2 * kLinearSearchLimit;
-    while (size < 2 * kSlotsPerElement * std::max(capacity, elements_.size())) size *= 2;
+    while (size < 2 * kSlotsPerElement * std::max(capacity, Size())) size *= 2;
     slots_.assign(size, kFreeSlot);
-    for (std::size_t i = 0; i < elements_.size(); ++i) Enter(i);
+    for (std::size_t i = 0; i < Size(); ++i) Enter(i);
   }
 
   void Enter(std::size_t position) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = elements_[position].hash & mask;
+    std::size_t slot = names::FoldedHash(Name(position)) & mask;
     while (slots_[slot] != kFreeSlot) slot = (slot + 1) & mask;
-    slots_[slot] = position + 1;
-  }
-
-  bool Matches(std::size_t position, std::u16string_view key, std::size_t hash) const {
-    const Entry& entry = elements_[position];
-    return entry.hash == hash && names::EqualsIgnoringAsciiCase(std::u16string_view(entry.Name()),
-                                                                std::u16string_view(key));
+    slots_[slot] = static_cast<std::uint32_t>(position + 1);
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
-    return Position(key, names::FoldedHash(std::u16string_view(key)));
-  }
-
-  std::optional<std::size_t> Position(std::u16string_view key, std::size_t hash) const {
     if (slots_.empty()) {
-      for (std::size_t i = 0; i < elements_.size(); ++i) {
-        if (Matches(i, key, hash)) return i;
+      for (std::size_t i = 0; i < Size(); ++i) {
+        if (names::EqualsIgnoringAsciiCase(Name(i), key)) return i;
       }
       return std::nullopt;
     }
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask; slots_[slot] != kFreeSlot; slot = (slot + 1) & mask) {
-      if (Matches(slots_[slot] - 1, key, hash)) return slots_[slot] - 1;
+    for (std::size_t slot = names::FoldedHash(key) & mask; slots_[slot] != kFreeSlot;
+         slot = (slot + 1) & mask) {
+      const std::size_t position = slots_[slot] - 1;
+      if (names::EqualsIgnoringAsciiCase(Name(position), key)) return position;
     }
     return std::nullopt;
   }
@@ -177,9 +192,11 @@ class KeyedCollection {
   }
 
   const char16_t* source_;
-  Factory make_;
-  std::vector<Entry> elements_;
-  std::vector<std::size_t> slots_;
+  [[no_unique_address]] Make make_;
+  String names_;                      // the names added alone, one after another
+  std::vector<std::uint32_t> ends_;   // where each element's packed name ends
+  std::vector<Owned<T>> made_;        // the made elements by position, once any is
+  std::vector<std::uint32_t> slots_;  // the hash index, for large collections
 };
 
 }  // namespace corvane::detail

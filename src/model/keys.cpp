@@ -7,30 +7,35 @@
 namespace corvane {
 
 namespace {
-using Elements = detail::KeyedCollection<clsKey>;
+using Elements = detail::KeyedCollection<clsKey, detail::KeyMaker>;
+}
+
+Owned<clsKey> detail::KeyMaker::operator()(String& name) const {
+  Owned<clsKey> key(new clsKey(*section));
+  key->SetName(std::move(name));
+  return key;
 }
 
 clsKeys::clsKeys(clsSection& parent)
     : Node(&parent),
       parent_(parent),
-      elements_(std::make_unique<Elements>(messages::kKeys, [this](String& name) {
-        Owned<clsKey> key(new clsKey(Parent()));
-        key->SetName(std::move(name));
-        return key;
-      })) {}
+      elements_(std::make_unique<Elements>(messages::kKeys, detail::KeyMaker{&parent})) {}
 
 clsKeys::~clsKeys() = default;
 
 std::int16_t clsKeys::Count() const { return elements_->Count(); }
 
+clsKey& clsKeys::Element(const String& sName) {
+  try {
+    return elements_->Item(sName);
+  } catch (const Error& e) {
+    if (e.number() != errInvalidProcedureCall.number) throw;
+    throw messages::KeyNotFound(sName, Parent().Name(), Parent().Parent().Parent().File());
+  }
+}
+
 Ref<clsKey> clsKeys::Item(const String& sName) {
-  return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {
-    try {
-      return &elements_->Item(sName);
-    } catch (const Error&) {
-      throw messages::KeyNotFound(sName, Parent().Name(), Parent().Parent().Parent().File());
-    }
-  });
+  return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> { return &Element(sName); });
 }
 
 std::vector<Ref<clsKey>> clsKeys::NewEnum() const { return elements_->Snapshot(); }
@@ -45,7 +50,7 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
     // The file may hold the key although the tree does not know it yet;
     // writing it would overwrite its value.
     if (elements_->Contains(name) ||
-        detail::LinesHoldKey(file.Store().SectionLines(file.File(), section), name)) {
+        detail::NamesHold(file.Store().KeyNames(file.File(), section), name)) {
       throw messages::KeyExists(sKey, section, file.File());
     }
     Owned<clsKey> key(new clsKey(Parent()));
@@ -74,23 +79,23 @@ void clsKeys::Remove(const String& sKey) {
   });
 }
 
+void clsKeys::AddLoaded(std::u16string_view name) {
+  try {
+    // The key object is made when first asked for.
+    elements_->Add(name);
+  } catch (const Error&) {
+    // A name that cannot be taken (a repeated key name: the first line
+    // stays) is skipped; it never ends a load.
+  }
+}
+
 void clsKeys::Refresh() {
   detail::Wrapped(messages::kKeys, [&] {
     elements_->Clear();
     const clsCorvane& file = Parent().Parent().Parent();
-    const std::vector<String> lines = file.Store().SectionLines(file.File(), Parent().Name());
-    elements_->Reserve(lines.size());
-    for (const String& line : lines) {
-      const auto equals = line.find(u'=');
-      if (equals == String::npos) continue;
-      try {
-        // The key object is made when first asked for.
-        elements_->Add(line.substr(0, equals));
-      } catch (const Error&) {
-        // A line that cannot be taken (a repeated key name: the first line
-        // stays) is skipped; it never ends the refresh.
-      }
-    }
+    const std::vector<String> names = file.Store().KeyNames(file.File(), Parent().Name());
+    elements_->Reserve(names.size());
+    for (const String& name : names) AddLoaded(name);
   });
 }
 

@@ -44,11 +44,9 @@ bool SameStoredName(const String& a, const String& b) {
   return names::SameStoredName<char16_t>(a, b);
 }
 
-bool LinesHoldKey(const std::vector<String>& lines, const String& key) {
-  return std::any_of(lines.begin(), lines.end(), [&](const String& line) {
-    const auto equals = line.find(u'=');
-    return equals != String::npos && SameStoredName(line.substr(0, equals), key);
-  });
+bool NamesHold(const std::vector<String>& names, const String& name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const String& held) { return SameStoredName(held, name); });
 }
 
 }  // namespace corvane::detail

@@ -34,7 +34,7 @@ void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, c
 // True when the store would take the two names for one.
 bool SameStoredName(const String& a, const String& b);
 
-// True when one of the section's lines is a key line for that key name.
-bool LinesHoldKey(const std::vector<String>& lines, const String& key);
+// True when the store would take one of the names for name.
+bool NamesHold(const std::vector<String>& names, const String& name);
 
 }  // namespace corvane::detail

@@ -9,8 +9,27 @@
 namespace corvane {
 
 namespace {
-using Elements = detail::KeyedCollection<clsSection>;
-}
+
+using Elements = detail::KeyedCollection<clsSection, std::nullptr_t>;
+
+}  // namespace
+
+// Builds the tree of names as the store tells it: each section with its
+// keys, a repeated header reduced to its first occurrence.
+class clsSections::Loader final : public TreeBuilder {
+ public:
+  explicit Loader(clsSections& sections) : sections_(sections) {}
+
+  void Section(String name) override { current_ = sections_.AddLoaded(std::move(name)); }
+
+  void Key(std::u16string_view name) override {
+    if (current_) AddLoadedKey(*current_, name);
+  }
+
+ private:
+  clsSections& sections_;
+  clsSection* current_ = nullptr;
+};
 
 clsSections::clsSections(clsCorvane& parent)
     : Node(&parent), parent_(parent), elements_(std::make_unique<Elements>(messages::kSections)) {}
@@ -22,32 +41,41 @@ std::int16_t clsSections::Count() const { return elements_->Count(); }
 void clsSections::Refresh() {
   detail::Wrapped(messages::kSections, [&] {
     elements_->Clear();
-    std::vector<String> names = Parent().Store().SectionNames(Parent().File());
-    elements_->Reserve(names.size());
-    for (String& name : names) {
-      try {
-        Owned<clsSection> section(new clsSection(*this));
-        section->SetName(std::move(name));
-        elements_->Add(std::move(section));
-      } catch (const Error& e) {
-        // A repeated header: the first occurrence stays.
-        if (e.number() != errDuplicateKey.number) throw;
-      }
-    }
+    Loader loader(*this);
+    Parent().Store().LoadTree(Parent().File(), loader);
   });
 }
 
-Ref<clsSection> clsSections::Item(const String& sName) {
-  return detail::Wrapped(messages::kSections, [&]() -> Ref<clsSection> {
-    try {
-      return &elements_->Item(sName);
-    } catch (const Error& e) {
-      if (e.number() == errInvalidProcedureCall.number) {
-        throw messages::SectionNotFound(sName, Parent().File());
-      }
-      throw;
+clsSection* clsSections::AddLoaded(String name) {
+  Owned<clsSection> section(new clsSection(*this));
+  section->name_ = std::move(name);
+  clsSection* const added = section.get();
+  try {
+    elements_->Add(std::move(section));
+  } catch (const Error& e) {
+    if (e.number() != errDuplicateKey.number) throw;
+    return nullptr;
+  }
+  return added;
+}
+
+void clsSections::AddLoadedKey(clsSection& section, std::u16string_view name) {
+  section.keys_->AddLoaded(name);
+}
+
+clsSection& clsSections::Element(const String& sName) {
+  try {
+    return elements_->Item(sName);
+  } catch (const Error& e) {
+    if (e.number() == errInvalidProcedureCall.number) {
+      throw messages::SectionNotFound(sName, Parent().File());
     }
-  });
+    throw;
+  }
+}
+
+Ref<clsSection> clsSections::Item(const String& sName) {
+  return detail::Wrapped(messages::kSections, [&]() -> Ref<clsSection> { return &Element(sName); });
 }
 
 Ref<clsSection> clsSections::Add(const String& sSectionName) {
@@ -59,10 +87,7 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     const String name = detail::StoredName(sSectionName);
     // The file may hold the section although the tree does not know it yet;
     // writing it would wipe its keys.
-    const std::vector<String> inFile = store.SectionNames(path);
-    if (elements_->Contains(name) ||
-        std::any_of(inFile.begin(), inFile.end(),
-                    [&](const String& held) { return detail::SameStoredName(held, name); })) {
+    if (elements_->Contains(name) || detail::NamesHold(store.SectionNames(path), name)) {
       throw messages::SectionExists(sSectionName, path);
     }
     detail::RaiseUnlessNameWritten(messages::kSections,

@@ -69,10 +69,16 @@ std::vector<String> FakeStore::SectionNames(const String& path) {
   return names;
 }
 
-std::vector<String> FakeStore::SectionLines(const String& path, const String& section) {
-  ++sectionLineCalls;
+std::vector<String> FakeStore::KeyNames(const String& path, const String& section) {
+  ++keyNameCalls;
   const Section* found = Find(files_[path], section);
-  return found ? found->lines : std::vector<String>{};
+  std::vector<String> names;
+  if (!found) return names;
+  for (const String& line : found->lines) {
+    // Names as the lines hold them: what the model does with blanks shows.
+    if (line.find(u'=') != String::npos) names.push_back(line.substr(0, line.find(u'=')));
+  }
+  return names;
 }
 
 NullableString FakeStore::ReadString(const String& path, const String& section, const String& key) {

@@ -19,7 +19,7 @@ class FakeStore : public ProfileStore {
   String Text(const String& path) const;
 
   std::vector<String> SectionNames(const String& path) override;
-  std::vector<String> SectionLines(const String& path, const String& section) override;
+  std::vector<String> KeyNames(const String& path, const String& section) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
@@ -29,7 +29,7 @@ class FakeStore : public ProfileStore {
   // Every write answers this instead of writing, while it is set.
   std::optional<WriteResult> failWrites;
   int sectionNameCalls = 0;
-  int sectionLineCalls = 0;
+  int keyNameCalls = 0;
   int readCalls = 0;
   int writeCalls = 0;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 
 #include "support.hpp"
@@ -17,13 +18,17 @@ class Element final : public Node {
 };
 
 using Collection = detail::KeyedCollection<Element>;
+// A collection that takes names alone too, and makes their elements when asked.
+using LazyCollection = detail::KeyedCollection<Element, std::function<Owned<Element>(String&)>>;
 constexpr char16_t kOwner[] = u"Corvane.clsOwner";
 
-void AddAll(Collection& c, std::initializer_list<const char16_t*> names) {
+template <class C>
+void AddAll(C& c, std::initializer_list<const char16_t*> names) {
   for (const char16_t* name : names) c.Add(Owned<Element>(new Element(name)));
 }
 
-std::vector<String> Names(const Collection& c) {
+template <class C>
+std::vector<String> Names(C& c) {
   std::vector<String> names;
   for (const auto& e : c.Snapshot()) names.push_back(e->Name());
   return names;
@@ -115,7 +120,7 @@ TEST(KeyedCollection, CountOverflowsBeyond32767) {
 // once; lookups and snapshots then share that element.
 TEST(KeyedCollection, NamesAddedAloneAreMadeOnceWhenAskedFor) {
   int made = 0;
-  Collection c(kOwner, [&](String& name) {
+  LazyCollection c(kOwner, [&](String& name) {
     ++made;
     return Owned<Element>(new Element(std::move(name)));
   });
@@ -140,7 +145,7 @@ TEST(KeyedCollection, NamesAddedAloneAreMadeOnceWhenAskedFor) {
 
 TEST(KeyedCollection, AFailedMakeLeavesTheNameForTheNextRequest) {
   bool fail = true;
-  Collection c(kOwner, [&](String& name) {
+  LazyCollection c(kOwner, [&](String& name) {
     if (fail) throw std::bad_alloc();
     return Owned<Element>(new Element(std::move(name)));
   });

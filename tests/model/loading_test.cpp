@@ -66,7 +66,7 @@ class Tree : public ModelTest {};
 TEST_F(Tree, LoadingMakesOneStoreCallForTheListAndOneForEachListedName) {
   Open(u"[a]\nk=1\n[b]\n[A]\nx=2");
   EXPECT_EQ(store->sectionNameCalls, 1);
-  EXPECT_EQ(store->sectionLineCalls, 3);
+  EXPECT_EQ(store->keyNameCalls, 3);
   EXPECT_EQ(store->readCalls, 0);
   EXPECT_EQ(store->writeCalls, 0);
 }

@@ -119,7 +119,7 @@ TEST(Utf8File, ANulEndsItsLineButNotTheFile) {
   posix::PosixProfileStore store;
   const String path = dir.Path("f.ini");
   EXPECT_EQ(store.ReadString(path, u"s", u"nul"), u"a");
-  EXPECT_EQ(store.SectionLines(path, u"s"), (std::vector<String>{u"nul=a", u"after=1"}));
+  EXPECT_EQ(store.KeyNames(path, u"s"), (std::vector<String>{u"nul", u"after"}));
   EXPECT_EQ(store.ReadString(path, u"s", u"after"), u"1");
   // What a read cannot give back is refused, and the file stays as it was.
   EXPECT_EQ(store.WriteString(path, u"s", u"k", String(u"x\0y", 3)).status,
@@ -148,7 +148,7 @@ TEST_P(LineEndingTest, EveryLineEndingReadsTheSame) {
   const String path = dir.Path("f.ini");
   EXPECT_EQ(store.SectionNames(path), (std::vector<String>{u"a", u"b"}));
   EXPECT_EQ(store.ReadString(path, u"a", u"k"), u"1");
-  EXPECT_EQ(store.SectionLines(path, u"b"), std::vector<String>{u"x"});
+  EXPECT_EQ(store.KeyNames(path, u"a"), std::vector<String>{u"k"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LineEndingTest, ::testing::Values("\r\n", "\n", "\r"));

@@ -1,6 +1,8 @@
 // How the store reads: the rules the platform's private-profile functions follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "posix/profile_store.hpp"
 #include "posix/utf8.hpp"
 #include "test_files.hpp"
@@ -60,44 +62,46 @@ TEST_F(ReadingFixture, ListsNamedSectionsInFileOrderWithRepeats) {
   EXPECT_EQ(store_.SectionNames(path()), expected);
 }
 
-TEST_F(ReadingFixture, ListsFirstSectionsLinesTrimmedWithoutComments) {
-  const std::vector<String> expected = {u"plain=value",
-                                        u"spaced=padded value",
-                                        u"quoted=\"in double quotes\"",
-                                        u"single='in single quotes'",
-                                        u"mixed=\"not a pair'",
-                                        u"lone=\"",
-                                        u"semi=a;b ; not a comment",
-                                        u"#hash=not a comment",
-                                        u"empty=",
-                                        u"blank=",
-                                        u"quotedempty=\"\"",
-                                        u"text line without equals",
-                                        u"Dup=first wins",
-                                        u"dup=second"};
-  EXPECT_EQ(store_.SectionLines(path(), u"First"), expected);
+TEST_F(ReadingFixture, ListsFirstSectionsKeyNamesTrimmedWithoutComments) {
+  const std::vector<String> expected = {u"plain",       u"spaced", u"quoted", u"single", u"mixed",
+                                        u"lone",        u"semi",   u"#hash",  u"empty",  u"blank",
+                                        u"quotedempty", u"Dup",    u"dup"};
+  EXPECT_EQ(store_.KeyNames(path(), u"First"), expected);
 }
 
-TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsLines) {
-  const std::vector<String> first = store_.SectionLines(path(), u"first");
-  std::vector<std::vector<String>> loaded;
+// What a whole-tree load is told, as one list: "[section]" then its keys.
+class Told final : public TreeBuilder {
+ public:
+  void Section(String name) override { told.push_back(u"[" + name + u"]"); }
+  void Key(std::u16string_view name) override { told.emplace_back(name); }
+  std::vector<String> told;
+};
+
+TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsKeys) {
+  const std::vector<String> first = store_.KeyNames(path(), u"first");
+  std::vector<String> expected;
   for (const String& name : store_.SectionNames(path())) {
-    loaded.push_back(store_.SectionLines(path(), name));
+    expected.push_back(u"[" + name + u"]");
+    for (const String& key : store_.KeyNames(path(), name)) expected.push_back(key);
   }
-  ASSERT_EQ(loaded.size(), 5u);
-  EXPECT_EQ(loaded[0], first);
-  EXPECT_EQ(loaded[1], std::vector<String>{u"key=from a]b"});
-  EXPECT_EQ(loaded[3], first);
-  EXPECT_EQ(loaded[4], std::vector<String>{u"x=1"});
+  Told tree;
+  store_.LoadTree(path(), tree);
+  EXPECT_EQ(tree.told, expected);
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), u"plain"), 2) << "first twice";
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), u"x"), 1);
+  // The base's way, a listing and then each section's names, tells the same.
+  Told asked;
+  store_.ProfileStore::LoadTree(path(), asked);
+  EXPECT_EQ(asked.told, expected);
 }
 
 TEST_F(ReadingFixture, AnOpenBracketWithoutCloseIsAnOrdinaryLine) {
-  const std::vector<String> expected = {u"key=from padded", u"[b", u"key=from b"};
-  EXPECT_EQ(store_.SectionLines(path(), u"padded name"), expected);
+  const std::vector<String> expected = {u"key", u"key"};
+  EXPECT_EQ(store_.KeyNames(path(), u"padded name"), expected);
 }
 
-TEST_F(ReadingFixture, MissingSectionHasNoLines) {
-  EXPECT_TRUE(store_.SectionLines(path(), u"missing").empty());
+TEST_F(ReadingFixture, MissingSectionHasNoKeys) {
+  EXPECT_TRUE(store_.KeyNames(path(), u"missing").empty());
 }
 
 struct AbsentFileCase {
@@ -113,7 +117,7 @@ TEST_P(AbsentContentTest, ReadsAsNothing) {
   posix::PosixProfileStore store;
   const String path = dir.Path("f.ini");
   EXPECT_TRUE(store.SectionNames(path).empty());
-  EXPECT_TRUE(store.SectionLines(path, u"s").empty());
+  EXPECT_TRUE(store.KeyNames(path, u"s").empty());
   EXPECT_FALSE(store.ReadString(path, u"s", u"k").has_value());
 }
 
@@ -131,7 +135,7 @@ struct RuleCase {
   std::string bytes;
   std::vector<String> sections;
   const char16_t* section;  // asked for as given
-  std::vector<String> lines;
+  std::vector<String> keys;
   const char16_t* key;
   std::optional<const char16_t*> value;
 };
@@ -145,7 +149,7 @@ TEST_P(ReadingRuleTest, ReadsAsThePlatform) {
   posix::PosixProfileStore store;
   const String path = dir.Path("f.ini");
   EXPECT_EQ(store.SectionNames(path), c.sections);
-  EXPECT_EQ(store.SectionLines(path, c.section), c.lines);
+  EXPECT_EQ(store.KeyNames(path, c.section), c.keys);
   const NullableString value = store.ReadString(path, c.section, c.key);
   if (c.value) {
     EXPECT_EQ(value, String(*c.value));
@@ -168,28 +172,28 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
                                       "[ s1 ]\r\nk=v\r\n",
                                       {u"s1"},
                                       u"s1",
-                                      {u"k=v"},
+                                      {u"k"},
                                       u"k",
                                       u"v"},
                              RuleCase{"vertical_tab_form_feed_and_ctrl_z_are_blanks",
                                       "\x1A[t]\r\n\v k\f=\x1A v \v\r\n\v\f\x1A\r\n",
                                       {u"t"},
                                       u"t",
-                                      {u"k=v"},
+                                      {u"k"},
                                       u"k",
                                       u"v"},
                              RuleCase{"blanks_around_a_header_name",
                                       "[\f t \x1A]\r\nk=1\r\n",
                                       {u"t"},
                                       u"t",
-                                      {u"k=1"},
+                                      {u"k"},
                                       u"\vk\x1A",
                                       u"1"},
                              RuleCase{"no_break_space_is_text",
                                       "[t]\r\nk=\xC2\xA0v\xC2\xA0\r\n",
                                       {u"t"},
                                       u"t",
-                                      {u"k=\u00a0v\u00a0"},
+                                      {u"k"},
                                       u"k",
                                       u"\u00a0v\u00a0"},
                              // A line without '=' is the key with no value for a read by name.
@@ -197,15 +201,22 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
                                       "[s]\r\nk\r\nk=v\r\n",
                                       {u"s"},
                                       u"s",
-                                      {u"k", u"k=v"},
+                                      {u"k"},
                                       u"K",
                                       std::nullopt},
                              RuleCase{"bare_line_of_another_name_hides_nothing",
                                       "[s]\r\nj\r\nk=v\r\n",
                                       {u"s"},
                                       u"s",
-                                      {u"j", u"k=v"},
+                                      {u"k"},
                                       u"k",
+                                      u"v"},
+                             RuleCase{"comment_with_equals_is_no_key",
+                                      "[s]\r\n ;k=v\r\n=e\r\n",
+                                      {u"s"},
+                                      u"s",
+                                      {u""},
+                                      u";k",
                                       u"v"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -224,8 +235,7 @@ TEST(Reading, UnreadableFileReadsAsNothing) {
   const int listed = RunUnprivileged([&] {
     posix::PosixProfileStore store;
     const String path = dir.Path("f.ini");
-    return static_cast<int>(store.SectionNames(path).size() +
-                            store.SectionLines(path, u"s").size() +
+    return static_cast<int>(store.SectionNames(path).size() + store.KeyNames(path, u"s").size() +
                             (store.ReadString(path, u"s", u"k") ? 1 : 0));
   });
   EXPECT_EQ(listed, 0);

@@ -217,20 +217,14 @@ TextView<Unit> Index<Unit>::ReadableText(std::size_t line) const {
 }
 
 template <class Unit>
-std::optional<SectionEntry<Unit>> Index<Unit>::EntryOf(std::size_t line) const {
-  const TextView<Unit> trimmed = Trim(ReadableText(line));
-  if (trimmed.empty() || trimmed.front() == Unit(';')) return std::nullopt;
-  const std::size_t equals = trimmed.find(Unit('='));
-  if (equals == TextView<Unit>::npos) return SectionEntry<Unit>{trimmed, std::nullopt};
-  return SectionEntry<Unit>{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
-}
-
-template <class Unit>
-std::vector<SectionEntry<Unit>> Index<Unit>::SectionLines(std::size_t section) const {
-  std::vector<SectionEntry<Unit>> entries;
-  entries.reserve(SectionLineBound(section));
-  ForEachSectionLine(section, [&](const SectionEntry<Unit>& entry) { entries.push_back(entry); });
-  return entries;
+std::optional<TextView<Unit>> Index<Unit>::KeyNameOf(std::size_t line) const {
+  const TextView<Unit> text = ReadableText(line);
+  const std::size_t equals = text.find(Unit('='));
+  if (equals == TextView<Unit>::npos) return std::nullopt;
+  // A comment starts with ';' after blanks: then the name does.
+  const TextView<Unit> name = Trim(text.substr(0, equals));
+  if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
+  return name;
 }
 
 template <class Unit>

@@ -29,14 +29,6 @@ struct SectionSpan {
   bool first_of_its_name = false;
 };
 
-// A line of a section as the section listing gives it: a key line as its
-// trimmed key and value, any other line as its trimmed text.
-template <class Unit>
-struct SectionEntry {
-  TextView<Unit> text;
-  std::optional<TextView<Unit>> value;
-};
-
 // A change to the text: replace [begin, end) with text.
 template <class Unit>
 struct Splice {
@@ -79,18 +71,28 @@ class Index {
   // The first section of exactly that name (untrimmed); the empty name is
   // the part before the first header, which always exists.
   std::optional<std::size_t> FindSection(TextView<Unit> name) const;
-  // The section's lines, comments and blank lines left out.
-  std::vector<SectionEntry<Unit>> SectionLines(std::size_t section) const;
-  // Calls visit with each of those lines in turn, building no list of them.
+  // Calls visit(name, section) for each named section in file order,
+  // repeats included; section is the first section of that name.
   template <class Visit>
-  void ForEachSectionLine(std::size_t section, Visit&& visit) const {
-    const SectionSpan& span = sections_[section];
-    for (std::size_t line = span.first; line < span.last; ++line) {
-      if (const std::optional<SectionEntry<Unit>> entry = EntryOf(line)) visit(*entry);
+  void ForEachNamedSection(Visit&& visit) const {
+    for (std::size_t section = 1; section < sections_.size(); ++section) {
+      const TextView<Unit> name = SectionName(section);
+      if (name.empty()) continue;
+      visit(name, sections_[section].first_of_its_name ? section : *FindSection(name));
     }
   }
-  // How many lines ForEachSectionLine visits at most, to reserve for.
-  std::size_t SectionLineBound(std::size_t section) const {
+  // Calls visit(name) for each key line of the section in file order: its
+  // text (up to a NUL) before the first '=', trimmed; lines without '=' and
+  // comments left out. Builds no list of them.
+  template <class Visit>
+  void ForEachKeyName(std::size_t section, Visit&& visit) const {
+    const SectionSpan& span = sections_[section];
+    for (std::size_t line = span.first; line < span.last; ++line) {
+      if (const std::optional<TextView<Unit>> name = KeyNameOf(line)) visit(*name);
+    }
+  }
+  // How many names ForEachKeyName visits at most, to reserve for.
+  std::size_t KeyNameBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
   }
   // The value of the key's first line, trimmed and unquoted; none when
@@ -111,8 +113,8 @@ class Index {
   TextView<Unit> LineText(std::size_t line) const;
   // The line's text as reads see it: up to its first NUL.
   TextView<Unit> ReadableText(std::size_t line) const;
-  // The line as the section listing gives it; none for a comment or a blank line.
-  std::optional<SectionEntry<Unit>> EntryOf(std::size_t line) const;
+  // The line's key name; none for a comment, a blank line or a line without '='.
+  std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
   // Which lines can be the key's: key lines only, or bare lines without
   // '=' too (as a read by name takes them).
   enum class KeyLines { WithEquals, WithOrWithoutEquals };

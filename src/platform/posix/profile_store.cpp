@@ -174,29 +174,42 @@ std::vector<String> PosixProfileStore::SectionNames(const String& path) {
   });
 }
 
-std::vector<String> PosixProfileStore::SectionLines(const String& path, const String& section) {
+std::vector<String> PosixProfileStore::KeyNames(const String& path, const String& section) {
   const auto document = Load(path);
   if (!document) return {};
   return document->Visit([&](const auto& index) {
     using Unit = UnitOf<decltype(index)>;
-    std::vector<String> lines;
+    std::vector<String> names;
     const auto name = Encode<Unit>(section);
-    if (!name) return lines;
+    if (!name) return names;
     const std::optional<std::size_t> found = index.FindSection(*name);
-    if (!found) return lines;
-    lines.reserve(index.SectionLineBound(*found));
-    index.ForEachSectionLine(*found, [&](const auto& entry) {
-      // One allocation per line, of its longest decoded size, cut to size after.
-      String& line = lines.emplace_back(
-          entry.text.size() + (entry.value ? 1 + entry.value->size() : 0), u'\0');
-      char16_t* put = DecodeTo(entry.text, line.data());
-      if (entry.value) {
-        *put++ = u'=';
-        put = DecodeTo(*entry.value, put);
-      }
-      line.resize(static_cast<std::size_t>(put - line.data()));
+    if (!found) return names;
+    names.reserve(index.KeyNameBound(*found));
+    index.ForEachKeyName(*found, [&](const auto key) {
+      // One allocation per name, of its longest decoded size, cut to size after.
+      String& decoded = names.emplace_back(key.size(), u'\0');
+      decoded.resize(static_cast<std::size_t>(DecodeTo(key, decoded.data()) - decoded.data()));
     });
-    return lines;
+    return names;
+  });
+}
+
+void PosixProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
+  // One look at the file for the whole tree.
+  const auto document = Load(path);
+  if (!document) return;
+  document->Visit([&](const auto& index) {
+    String decoded;
+    const auto view = [&](const auto text) {
+      decoded.resize(text.size());
+      return std::u16string_view(
+          decoded.data(),
+          static_cast<std::size_t>(DecodeTo(text, decoded.data()) - decoded.data()));
+    };
+    index.ForEachNamedSection([&](const auto name, std::size_t section) {
+      builder.Section(String(view(name)));
+      index.ForEachKeyName(section, [&](const auto key) { builder.Key(view(key)); });
+    });
   });
 }
 

@@ -39,7 +39,8 @@ namespace corvane::posix {
 class PosixProfileStore : public ProfileStore {
  public:
   std::vector<String> SectionNames(const String& path) override;
-  std::vector<String> SectionLines(const String& path, const String& section) override;
+  std::vector<String> KeyNames(const String& path, const String& section) override;
+  void LoadTree(const String& path, TreeBuilder& builder) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
