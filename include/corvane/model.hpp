@@ -19,13 +19,13 @@ namespace corvane {
 namespace detail {
 template <class T>
 class KeyedCollection;
-}
+class Opening;
+}  // namespace detail
 
 class clsSections;
 class clsSection;
 class clsKeys;
 class clsKey;
-class clsHelper;
 
 // The file object. Holds the path and the sections collection.
 class clsCorvane final : public Node {
@@ -61,7 +61,7 @@ class clsCorvane final : public Node {
   ByteArray RetrieveByteArray(const String& sSectionName, const String& sKeyName);
 
  private:
-  friend class clsHelper;
+  friend class detail::Opening;
   friend class clsSections;
   friend class clsKeys;
   friend class clsKey;

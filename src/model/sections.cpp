@@ -31,7 +31,7 @@ void clsSections::Refresh() {
         elements_->Add(std::move(section));
       } catch (const Error& e) {
         // A repeated header: the first occurrence stays.
-        if (e.number() != errDuplicateKey.number) throw;
+        if (e.Number() != errDuplicateKey.number) throw;
       }
     }
   });
@@ -42,7 +42,7 @@ Ref<clsSection> clsSections::Item(const String& sName) {
     try {
       return &elements_->Item(sName);
     } catch (const Error& e) {
-      if (e.number() == errInvalidProcedureCall.number) {
+      if (e.Number() == errInvalidProcedureCall.number) {
         throw messages::SectionNotFound(sName, Parent().File());
       }
       throw;

@@ -1,8 +1,8 @@
 // How the store reads: the rules the platform's private-profile functions follow.
 #include <gtest/gtest.h>
 
+#include "entry/utf8.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {
