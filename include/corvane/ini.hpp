@@ -50,7 +50,7 @@ class IniFile {
   static IniFile Create(std::string_view path);
 
   // Opens the file, creating it empty first when nothing is there. Raises
-  // as Open and Create do.
+  // as Create does, and errBadPath when what is there is not a file.
   //   corvane::IniFile ini = corvane::IniFile::OpenOrCreate("app.ini");
   //   ini.Set("db", "host", "localhost");
   static IniFile OpenOrCreate(std::string_view path);

@@ -53,17 +53,40 @@ struct IniFile::Impl {
 
   String Name(std::string_view name) const { return GivenName(name, file->File()); }
 
-  // The section, added to the file when it is not there.
-  Ref<clsSection> SectionAdding(const String& section) {
+  // The section, added to the file when it is not there; added tells
+  // whether this call wrote it.
+  Ref<clsSection> SectionAdding(const String& section, bool& added) {
+    added = false;
     if (file->SectionExists(section)) return file->GetSection(section);
     try {
-      return file->AddNewSection(section);
+      Ref<clsSection> written = file->AddNewSection(section);
+      added = true;
+      return written;
     } catch (const Error& e) {
       if (e.Number() != errSectionExists) throw;
     }
     // Another program added it since the tree was loaded.
     file->Sections()->Refresh();
     return file->GetSection(section);
+  }
+
+  // Writes the value of the key, adding it when it is not there.
+  void Assign(clsKeys& keys, const String& key, const String& value) {
+    try {
+      keys.Item(key)->Value(value);
+      return;
+    } catch (const Error& e) {
+      if (e.Number() != errKeyNotFound) throw;
+    }
+    try {
+      keys.Add(key, value);
+      return;
+    } catch (const Error& e) {
+      if (e.Number() != errKeyExists) throw;
+    }
+    // Another program added it since the keys were loaded.
+    keys.Refresh();
+    keys.Item(key)->Value(value);
   }
 };
 
@@ -97,7 +120,13 @@ IniFile IniFile::OpenOrCreate(std::string_view path) {
         } catch (const Error& e) {
           if (e.Number() != errFileExistence) throw;
         }
-        return opening.Existing(p);
+        try {
+          return opening.Existing(p);
+        } catch (const Error& e) {
+          if (e.Number() != errFileExistence) throw;
+        }
+        // Something that is not a file is there, a directory say.
+        throw messages::BadFileName(p);
       }));
 }
 
@@ -144,18 +173,15 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   const String k = impl_->Name(key);
   if (!IsUtf8(value)) throw messages::ValueNotUtf8(k, s, impl_->file->File());
   const String v = FromUtf8(value);
-  const Ref<clsKeys> keys = impl_->SectionAdding(s)->Keys();
-  if (!impl_->file->KeyExists(s, k)) {
-    try {
-      keys->Add(k, v);
-      return;
-    } catch (const Error& e) {
-      if (e.Number() != errKeyExists) throw;
-    }
-    // Another program added it since the keys were loaded.
-    keys->Refresh();
+  bool added = false;
+  const Ref<clsKeys> keys = impl_->SectionAdding(s, added)->Keys();
+  try {
+    impl_->Assign(*keys, k, v);
+  } catch (const Error&) {
+    // A refused key leaves no new empty section behind.
+    if (added) impl_->file->DeleteSection(s);
+    throw;
   }
-  keys->Item(k)->Value(v);
 }
 
 bool IniFile::Remove(std::string_view section, std::string_view key) {
