@@ -9,7 +9,8 @@ stderr, the exit status and the bytes of the file afterwards.
 
 --windows runs only the rows marked for corvane.exe (under Wine, over the
 platform's store), reading its CR LF output as LF and leaving out the
-checks of file bytes that the platform's store lays out its own way.
+checks of file bytes that the platform's store lays out its own way
+unless the row gives them.
 """
 
 import argparse
@@ -26,6 +27,8 @@ MISSING = object()  # the file afterwards: not there
 
 FIXTURE = (b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'
            b'[web]\nroot="/srv"\n')
+WINDOWS_LAYOUT = (b'; settings\r\n[db]\r\nhost=localhost\r\nPort=5432\r\nempty=\r\n'
+                  b'[web]\r\nroot="/srv"\r\n')
 NOT_WRITTEN = '\nThe data has not been written.\n'
 USAGE = "\nRun 'corvane --help' for the commands.\n"
 HELP = object()  # stdout: a usage text
@@ -41,6 +44,9 @@ class Row:
     after: object = SAME
     fixture: Optional[str] = 'app.ini'
     windows: bool = False  # also run against corvane.exe
+    # The file afterwards under Wine, whose store writes the whole file in
+    # its own layout (CR LF, no blank lines, no blanks around '=').
+    windows_after: Optional[bytes] = None
 
 
 def Edited(old, new):
@@ -64,7 +70,8 @@ ROWS = [
         'give unchanged.\n', fixture='latin1.ini'),
     # set
     Row('set_existing_key', ['set', 'FILE', 'DB', 'port', '6000'], 0,
-        after=Edited(b'Port=5432', b'Port=6000'), windows=True),
+        after=Edited(b'Port=5432', b'Port=6000'), windows=True,
+        windows_after=WINDOWS_LAYOUT.replace(b'Port=5432', b'Port=6000')),
     Row('set_new_key', ['set', 'FILE', 'db', 'user', 'admin'], 0,
         after=Edited(b'empty=\n', b'empty=\nuser=admin\n')),
     Row('set_new_section', ['set', 'FILE', 'cache', 'size', '10'], 0,
@@ -91,7 +98,8 @@ ROWS = [
         "corvane: Could not create the file '.'\n", fixture=None),
     # del
     Row('del_key', ['del', 'FILE', 'db', 'PORT'], 0,
-        after=Edited(b'Port=5432\n', b''), windows=True),
+        after=Edited(b'Port=5432\n', b''), windows=True,
+        windows_after=WINDOWS_LAYOUT.replace(b'Port=5432\r\n', b'')),
     Row('del_missing_key', ['del', 'FILE', 'db', 'user'], 1),
     Row('del_section', ['del', 'FILE', 'web'], 0,
         after=b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'),
@@ -161,7 +169,7 @@ def Run(row, command, fixtures, windows):
         elif row.after is MISSING:
             expected = MISSING
         else:
-            expected = None if windows else row.after
+            expected = row.windows_after if windows else row.after
         if expected is not None and after != expected:
             failures.append(f'file afterwards {after!r}, expected {expected!r}')
         return failures
