@@ -27,7 +27,8 @@
 // UTF-8 cannot give as it is (bytes that are not UTF-8 in the file) raises
 // errIllegalChars when read rather than being handed out altered.
 //
-// One object is used by one thread at a time.
+// One object is used by one thread at a time. A moved-from IniFile may only
+// be assigned to or destroyed.
 
 namespace corvane {
 

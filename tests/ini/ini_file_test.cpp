@@ -238,15 +238,20 @@ TEST_F(IniFileTest, NamesThatAreNotUtf8AreRefusedEverywhere) {
 }
 
 TEST_F(IniFileTest, TextOfTheFileThatIsNotUtf8IsReportedNotAltered) {
-  dir.Write("latin1.ini", "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=v\n");
+  dir.Write("latin1.ini", "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=v\nlatin=\xE9t\xE9\n");
   IniFile ini = IniFile::Open(PathOf("latin1.ini"));
   const Error listed = RaisedBy([&] { ini.Sections(); });
   EXPECT_EQ(listed.Number(), errIllegalChars);
   EXPECT_EQ(std::string(listed.what()), "The name 'caf\xEF\xBF\xBD' in '" + PathOf("latin1.ini") +
                                             "' is not text that UTF-8 can give unchanged.");
+  const Error read = RaisedBy([&] { ini.Get("ok", "latin"); });
+  EXPECT_EQ(read.Number(), errIllegalChars);
+  EXPECT_EQ(std::string(read.what()), "The value of Key 'latin' in Section 'ok' of '" +
+                                          PathOf("latin1.ini") +
+                                          "' is not text that UTF-8 can give unchanged.");
   EXPECT_EQ(ini.Get("ok", "k"), "v");
   ini.Set("ok", "k", "w");
-  EXPECT_EQ(dir.Read("latin1.ini"), "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=w\n");
+  EXPECT_EQ(dir.Read("latin1.ini"), "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=w\nlatin=\xE9t\xE9\n");
 }
 
 TEST_F(IniFileTest, ErrorsAreRuntimeErrorsThatSayWhatHappened) {
