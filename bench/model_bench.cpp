@@ -9,9 +9,9 @@
 #include <string>
 
 #include "corvane/helper.hpp"
+#include "entry/utf8.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 
 namespace {
 
@@ -37,7 +37,7 @@ class GeneratedFile {
   }
   ~GeneratedFile() { std::filesystem::remove_all(dir_); }
 
-  String Directory() const { return corvane::posix::FromUtf8(dir_.string()); }
+  String Directory() const { return corvane::FromUtf8(dir_.string()); }
   String Path() const { return Directory() + u"\\bench.INI"; }
   std::int64_t Bytes() const {
     return static_cast<std::int64_t>(std::filesystem::file_size(dir_ / "bench.INI"));

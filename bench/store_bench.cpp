@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
+#include "entry/utf8.hpp"
 #include "inifile/document.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ class Files {
       std::ofstream out(file, std::ios::binary);
       out << Generate(sections);
     }
-    return corvane::posix::FromUtf8(file.string());
+    return corvane::FromUtf8(file.string());
   }
 
   // A file of about that many megabytes.
@@ -45,7 +45,7 @@ class Files {
   }
 
   static std::size_t SizeOf(const corvane::String& path) {
-    return std::filesystem::file_size(*corvane::posix::ToUtf8(path));
+    return std::filesystem::file_size(*corvane::ToUtf8(path));
   }
 
  private:
@@ -100,7 +100,7 @@ BENCHMARK(BM_LoadTree)
 // The parser alone, over text already in memory: the floor under loading.
 void BM_Parse(benchmark::State& state) {
   const corvane::String path = files.WithSections(static_cast<int>(state.range(0)));
-  std::ifstream in(*corvane::posix::ToUtf8(path), std::ios::binary);
+  std::ifstream in(*corvane::ToUtf8(path), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   for (auto _ : state) {
     const corvane::inifile::Document document(bytes);
@@ -115,7 +115,7 @@ void BM_WriteOne(benchmark::State& state) {
   corvane::posix::PosixProfileStore store;
   int n = 0;
   for (auto _ : state) {
-    const corvane::String value = u"written " + corvane::posix::FromUtf8(std::to_string(++n));
+    const corvane::String value = u"written " + corvane::FromUtf8(std::to_string(++n));
     if (!store.WriteString(path, u"Section 7", u"Key3", value).ok()) {
       state.SkipWithError("write failed");
       break;

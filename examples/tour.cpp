@@ -8,9 +8,9 @@
 
 #include "corvane/errors.hpp"
 #include "corvane/helper.hpp"
+#include "entry/utf8.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 
 using corvane::ByteArray;
 using corvane::Ref;
@@ -18,7 +18,7 @@ using corvane::String;
 
 namespace {
 
-std::string Utf8(const String& text) { return corvane::posix::ToUtf8(text).value_or("?"); }
+std::string Utf8(const String& text) { return corvane::ToUtf8(text).value_or("?"); }
 std::string Shown(const corvane::NullableString& value) {
   return value ? "\"" + Utf8(*value) + "\"" : "(null)";
 }
@@ -43,7 +43,7 @@ void PrintFile(const std::filesystem::path& path) {
 int main() {
   std::string pattern = (std::filesystem::temp_directory_path() / "corvane-tour-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return EXIT_FAILURE;
-  const String directory = corvane::posix::FromUtf8(pattern);
+  const String directory = corvane::FromUtf8(pattern);
 
   // The helper hands out file objects; on Linux it works through our store.
   corvane::clsHelper helper(std::make_shared<corvane::posix::PosixProfileStore>(),
@@ -87,8 +87,8 @@ int main() {
     std::cout << "Errors carry a number, a source and a description:\n";
     file->GetValue(u"Window", u"Height");
   } catch (const corvane::Error& e) {
-    std::cout << "  0x" << std::hex << e.number() << std::dec << " from " << Utf8(e.source())
-              << ": " << Utf8(e.description()) << "\n";
+    std::cout << "  0x" << std::hex << e.Number() << std::dec << " from " << Utf8(e.Source())
+              << ": " << Utf8(e.Description()) << "\n";
   }
   std::filesystem::remove_all(pattern);
   return EXIT_SUCCESS;

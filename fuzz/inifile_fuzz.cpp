@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "entry/utf8.hpp"
 #include "inifile/document.hpp"
-#include "posix/utf8.hpp"
 
 namespace corvane::inifile {
 namespace {
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines(input.ConsumeIntegralInRange<std::size_t>(0, kMaxLines));
   for (std::string& line : lines) line = input.ConsumeRandomLengthString(kMaxNameBytes);
   // Any bytes survive the trip through UTF-16 that names and values take.
-  REQUIRE(corvane::posix::ToUtf8(corvane::posix::FromUtf8(value)) == value);
+  REQUIRE(corvane::ToUtf8(corvane::FromUtf8(value)) == value);
   const Document document(input.ConsumeRemainingBytesAsString());
   document.Visit([&](const auto& index) {
     using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;

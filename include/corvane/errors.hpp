@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "corvane/text.hpp"
@@ -43,22 +43,20 @@ inline constexpr Condition errDuplicateKey{
     0x800A01C9, u"This key is already associated with an element of this collection"};
 
 // The one error type of the library: an automation error's number, source
-// and description. No help file or context is ever given.
-class Error : public std::exception {
+// and description. No help file or context is ever given. what() is the
+// description in UTF-8, so that a handler of std::exception shows it.
+class Error : public std::runtime_error {
  public:
-  Error(std::uint32_t number, String source, String description)
-      : number_(number), source_(std::move(source)), description_(std::move(description)) {}
+  Error(std::uint32_t number, String source, String description);
   Error(const Condition& condition, String source)
       : Error(condition.number, std::move(source), condition.description) {}
 
-  std::uint32_t number() const { return number_; }
-  const String& source() const { return source_; }
-  const String& description() const { return description_; }
+  std::uint32_t Number() const { return number_; }
+  const String& Source() const { return source_; }
+  const String& Description() const { return description_; }
 
   // The same error raised again by another class.
   Error WithSource(String source) const { return Error(number_, std::move(source), description_); }
-
-  const char* what() const noexcept override { return "corvane::Error"; }
 
  private:
   std::uint32_t number_;

@@ -28,13 +28,13 @@ struct KeyMaker {
   clsSection* section;
   Owned<clsKey> operator()(String& name) const;
 };
+class Opening;
 }  // namespace detail
 
 class clsSections;
 class clsSection;
 class clsKeys;
 class clsKey;
-class clsHelper;
 
 // The file object. Holds the path and the sections collection.
 class clsCorvane final : public Node {
@@ -70,7 +70,7 @@ class clsCorvane final : public Node {
   ByteArray RetrieveByteArray(const String& sSectionName, const String& sKeyName);
 
  private:
-  friend class clsHelper;
+  friend class detail::Opening;
   friend class clsSections;
   friend class clsKeys;
   friend class clsKey;

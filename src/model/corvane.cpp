@@ -34,7 +34,7 @@ bool clsCorvane::SectionExists(const String& sSection) {
       sections_->Element(sSection);
       return true;
     } catch (const Error& e) {
-      if (e.number() == errSectionNotFound) return false;
+      if (e.Number() == errSectionNotFound) return false;
       throw;
     }
   });
@@ -57,7 +57,7 @@ bool clsCorvane::KeyExists(const String& sSection, const String& sKey) {
       sections_->Element(sSection).keys_->Element(sKey);
       return true;
     } catch (const Error& e) {
-      if (e.number() == errSectionNotFound || e.number() == errKeyNotFound) return false;
+      if (e.Number() == errSectionNotFound || e.Number() == errKeyNotFound) return false;
       throw;
     }
   });

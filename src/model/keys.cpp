@@ -29,7 +29,7 @@ clsKey& clsKeys::Element(const String& sName) {
   try {
     return elements_->Item(sName);
   } catch (const Error& e) {
-    if (e.number() != errInvalidProcedureCall.number) throw;
+    if (e.Number() != errInvalidProcedureCall.number) throw;
     throw messages::KeyNotFound(sName, Parent().Name(), Parent().Parent().Parent().File());
   }
 }

@@ -144,4 +144,28 @@ Error ByteArrayDecode(const String& key, const String& section, const String& pa
                    Quoted(value) + u".");
 }
 
+Error NameNotUtf8(const String& name, const String& path) {
+  return Error(
+      errIllegalChars, kIniFile,
+      u"The name " + Quoted(name) + u" given for " + Quoted(path) + u" is not valid UTF-8.");
+}
+
+Error ValueNotUtf8(const String& key, const String& section, const String& path) {
+  return Error(errIllegalChars, kIniFile,
+               u"The value specified for " + KeyInSection(key, section, path) +
+                   u" is not valid UTF-8." + kCrLf + kNotWritten);
+}
+
+Error StoredNameNotUtf8(const String& name, const String& path) {
+  return Error(errIllegalChars, kIniFile,
+               u"The name " + Quoted(name) + u" in " + Quoted(path) +
+                   u" is not text that UTF-8 can give unchanged.");
+}
+
+Error StoredValueNotUtf8(const String& key, const String& section, const String& path) {
+  return Error(errIllegalChars, kIniFile,
+               u"The value of " + KeyInSection(key, section, path) +
+                   u" is not text that UTF-8 can give unchanged.");
+}
+
 }  // namespace corvane::messages

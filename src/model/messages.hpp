@@ -14,6 +14,7 @@ inline constexpr char16_t kSections[] = u"Corvane.clsSections";
 inline constexpr char16_t kKeys[] = u"Corvane.clsKeys";
 inline constexpr char16_t kKey[] = u"Corvane.clsKey";
 inline constexpr char16_t kHelper[] = u"Corvane.clsHelper";
+inline constexpr char16_t kIniFile[] = u"Corvane.IniFile";
 
 Error SectionNotFound(const String& section, const String& path);
 Error KeyNotFound(const String& key, const String& section, const String& path);
@@ -40,5 +41,12 @@ Error BadFileName(const String& path);
 Error ByteArrayEncode();
 Error ByteArrayDecode(const String& key, const String& section, const String& path,
                       const String& value);
+
+// Text of the UTF-8 interface that is not UTF-8: given by the caller, or
+// held by the file in a form UTF-8 cannot give unchanged.
+Error NameNotUtf8(const String& name, const String& path);
+Error ValueNotUtf8(const String& key, const String& section, const String& path);
+Error StoredNameNotUtf8(const String& name, const String& path);
+Error StoredValueNotUtf8(const String& key, const String& section, const String& path);
 
 }  // namespace corvane::messages

@@ -53,7 +53,7 @@ clsSection* clsSections::AddLoaded(String name) {
   try {
     elements_->Add(std::move(section));
   } catch (const Error& e) {
-    if (e.number() != errDuplicateKey.number) throw;
+    if (e.Number() != errDuplicateKey.number) throw;
     return nullptr;
   }
   return added;
@@ -67,7 +67,7 @@ clsSection& clsSections::Element(const String& sName) {
   try {
     return elements_->Item(sName);
   } catch (const Error& e) {
-    if (e.number() == errInvalidProcedureCall.number) {
+    if (e.Number() == errInvalidProcedureCall.number) {
       throw messages::SectionNotFound(sName, Parent().File());
     }
     throw;

@@ -102,7 +102,7 @@ TEST_F(HelperOnDisk, CreateNewLeavesAZeroByteFile) {
 TEST_F(HelperOnDisk, CreateNewRefusesAnythingThatExistsAndKeepsItsBytes) {
   for (const char* existing : {"plain.INI", ".hidden.INI"}) {
     dir.Write(existing, "[keep]\nk=v\n");
-    String name = posix::FromUtf8(existing);
+    String name = FromUtf8(existing);
     EXPECT_EQ(RaisedBy([&] { helper.CreateNew(name, dir.Text()); }).number, errFileExistence);
     EXPECT_EQ(dir.Read(existing), "[keep]\nk=v\n");
   }

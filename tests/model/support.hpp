@@ -45,7 +45,7 @@ Raised RaisedBy(Work&& work) {
   try {
     work();
   } catch (const Error& e) {
-    return {e.number(), e.source(), e.description()};
+    return {e.Number(), e.Source(), e.Description()};
   }
   return {0, u"nothing raised", u""};
 }

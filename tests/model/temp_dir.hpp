@@ -7,7 +7,7 @@
 #include <string>
 
 #include "corvane/text.hpp"
-#include "posix/utf8.hpp"
+#include "entry/utf8.hpp"
 
 namespace corvane::testing {
 
@@ -25,8 +25,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  String Text() const { return posix::FromUtf8(path_.string()); }
-  String TextOf(const std::string& name) const { return posix::FromUtf8((path_ / name).string()); }
+  String Text() const { return FromUtf8(path_.string()); }
+  String TextOf(const std::string& name) const { return FromUtf8((path_ / name).string()); }
 
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;

@@ -11,9 +11,9 @@
 
 #include "corvane/errors.hpp"
 #include "corvane/helper.hpp"
+#include "entry/utf8.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr std::size_t kLongValue = 40;
 
 String directory;
 
-String Text(const char* utf8) { return corvane::posix::FromUtf8(utf8); }
+String Text(const char* utf8) { return corvane::FromUtf8(utf8); }
 
 // ASCII as it is, everything else as \uXXXX; the run's directory as <dir>.
 std::string Printable(const String& text) {
@@ -60,8 +60,8 @@ void Show(const std::string& label, const std::string& text) {
 }
 
 void ShowError(const std::string& label, const Error& error) {
-  std::printf("%s: error %08X %s %s\n", label.c_str(), error.number(),
-              Printable(error.source()).c_str(), Printable(error.description()).c_str());
+  std::printf("%s: error %08X %s %s\n", label.c_str(), error.Number(),
+              Printable(error.Source()).c_str(), Printable(error.Description()).c_str());
 }
 
 // Runs one step that may raise; prints its result or its error.

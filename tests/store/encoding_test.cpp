@@ -1,8 +1,8 @@
 // Text at the boundary: UTF-8 with byte escapes, UTF-16 files, line endings, NUL.
 #include <gtest/gtest.h>
 
+#include "entry/utf8.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {
@@ -17,8 +17,8 @@ struct Utf8Case {
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, DecodesAndEncodesBackByteExactly) {
-  EXPECT_EQ(posix::FromUtf8(GetParam().bytes), GetParam().text);
-  EXPECT_EQ(posix::ToUtf8(GetParam().text), GetParam().bytes);
+  EXPECT_EQ(FromUtf8(GetParam().bytes), GetParam().text);
+  EXPECT_EQ(ToUtf8(GetParam().text), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Utf8, UnpairedSurrogatesOutsideTheEscapesCannotBeEncoded) {
   for (const String& text : {String(u"\xD800"), String(u"a\xDBFFz"), String(u"\xDC00"),
                              String(u"\xDC7F"), String(u"\xDFFF")}) {
-    EXPECT_FALSE(posix::ToUtf8(text).has_value());
+    EXPECT_FALSE(ToUtf8(text).has_value());
   }
 }
 
@@ -101,7 +101,7 @@ TEST(Utf8File, InvalidBytesRoundTripAndStayInUntouchedLines) {
   WriteBytes(file, FixtureBytes("untouched.ini"));
   posix::PosixProfileStore store;
   const String path = dir.Path("f.ini");
-  const String key = posix::FromUtf8("\xff\xfe raw \xc3 bytes");
+  const String key = FromUtf8("\xff\xfe raw \xc3 bytes");
   EXPECT_EQ(store.ReadString(path, u"main", key), String(u"\xDC80"));
   // Writing back what was read leaves the file as it was.
   ASSERT_TRUE(store.WriteString(path, u"main", key, *store.ReadString(path, u"main", key)).ok());

@@ -54,9 +54,9 @@ void ExpectRaises(const std::function<void()>& call, const Condition& condition)
     call();
     ADD_FAILURE() << "no error raised";
   } catch (const Error& error) {
-    EXPECT_EQ(error.number(), condition.number);
-    EXPECT_EQ(error.description(), condition.description);
-    EXPECT_TRUE(error.source().empty());
+    EXPECT_EQ(error.Number(), condition.number);
+    EXPECT_EQ(error.Description(), condition.description);
+    EXPECT_TRUE(error.Source().empty());
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(FileSystemTest, CreatingInAnUnwritableDirectoryRaisesPermissionDenied) {
     try {
       files_.CreateExclusive(dir_.Path("sub.ini/f.ini"));
     } catch (const Error& error) {
-      return error.number() == errPermissionDenied.number ? 0 : 1;
+      return error.Number() == errPermissionDenied.number ? 0 : 1;
     }
     return 2;
   });

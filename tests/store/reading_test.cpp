@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "entry/utf8.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/utf8.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {

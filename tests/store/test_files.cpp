@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "posix/utf8.hpp"
+#include "entry/utf8.hpp"
 
 namespace corvane::testing {
 
@@ -46,7 +46,7 @@ std::string FixtureBytes(const std::string& name) {
   return ReadBytes(file);
 }
 
-String Utf16(const std::string& utf8) { return posix::FromUtf8(utf8); }
+String Utf16(const std::string& utf8) { return FromUtf8(utf8); }
 
 int RunUnprivileged(const std::function<int()>& body) {
   constexpr uid_t kNobody = 65534;  // the conventional unprivileged user and group

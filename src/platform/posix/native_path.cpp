@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "posix/utf8.hpp"
+#include "entry/utf8.hpp"
 
 namespace corvane::posix {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "entry/utf8.hpp"
 #include "posix/atomic_replace.hpp"
 #include "posix/file_io.hpp"
 #include "posix/native_path.hpp"
-#include "posix/utf8.hpp"
 #include "posix/windows_codes.hpp"
 
 namespace corvane::posix {

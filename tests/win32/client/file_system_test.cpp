@@ -71,8 +71,8 @@ TEST_F(FileSystem, RaisesPathNotFoundAndBadFileName) {
       }
       ADD_FAILURE() << "no error for " << std::string(c.name, c.name + wcslen(c.name));
     } catch (const Error& error) {
-      EXPECT_EQ(error.number(), c.condition.number);
-      EXPECT_EQ(error.description(), c.condition.description);
+      EXPECT_EQ(error.Number(), c.condition.number);
+      EXPECT_EQ(error.Description(), c.condition.description);
     }
   }
 }

@@ -55,9 +55,9 @@ TEST_F(Store, ListsSectionsAndLinesLongerThanOneBuffer) {
   ASSERT_EQ(names.size(), kCount + 1u);
   EXPECT_EQ(names.front(), u"sect10000");
   EXPECT_EQ(names.back(), u"big");
-  const auto read = store_.SectionLines(path_, u"big");
+  const auto read = store_.KeyNames(path_, u"big");
   ASSERT_EQ(read.size(), static_cast<std::size_t>(kCount));
-  EXPECT_EQ(read.back(), u"key" + U(std::to_wstring(10000 + kCount - 1)) + u"=v");
+  EXPECT_EQ(read.back(), u"key" + U(std::to_wstring(10000 + kCount - 1)));
 }
 
 TEST_F(Store, AddsAnEmptySectionThatIsInTheFile) {
@@ -66,15 +66,15 @@ TEST_F(Store, AddsAnEmptySectionThatIsInTheFile) {
   const auto names = store_.SectionNames(path_);
   EXPECT_EQ(names, (std::vector<String>{u"a", u"new"}));
   EXPECT_EQ(store_.ReadString(path_, u"a", u"k"), u"v");
-  EXPECT_TRUE(store_.SectionLines(path_, u"new").empty());
+  EXPECT_TRUE(store_.KeyNames(path_, u"new").empty());
 }
 
 TEST_F(Store, EmptiesReplacesAndRemovesSections) {
   Given("[a]\r\nk=v\r\n[b]\r\nx=1\r\n");
   ASSERT_TRUE(store_.WriteSection(path_, u"a", std::vector<String>{}).ok());
-  EXPECT_TRUE(store_.SectionLines(path_, u"a").empty());
+  EXPECT_TRUE(store_.KeyNames(path_, u"a").empty());
   ASSERT_TRUE(store_.WriteSection(path_, u"a", std::vector<String>{u"p=1", u"q=2"}).ok());
-  EXPECT_EQ(store_.SectionLines(path_, u"a"), (std::vector<String>{u"p=1", u"q=2"}));
+  EXPECT_EQ(store_.KeyNames(path_, u"a"), (std::vector<String>{u"p", u"q"}));
   ASSERT_TRUE(store_.WriteSection(path_, u"b", std::nullopt).ok());
   EXPECT_EQ(store_.SectionNames(path_), std::vector<String>{u"a"});
 }
@@ -128,7 +128,7 @@ TEST_F(Store, AddressesAPathWithoutADirectoryAsTheFileSystemDoes) {
     EXPECT_EQ(ReadFile(dir_ / form.file), "[s]\r\nk=v\r\n[t]\r\np=1\r\n") << Wide(path);
     EXPECT_EQ(store_.ReadString(path, u"s", u"k"), u"v");
     EXPECT_EQ(store_.SectionNames(path), (std::vector<String>{u"s", u"t"}));
-    EXPECT_EQ(store_.SectionLines(path, u"t"), std::vector<String>{u"p=1"});
+    EXPECT_EQ(store_.KeyNames(path, u"t"), std::vector<String>{u"p"});
     EXPECT_EQ(GetFileAttributesW(misplaced.c_str()), INVALID_FILE_ATTRIBUTES) << Wide(path);
   }
 }

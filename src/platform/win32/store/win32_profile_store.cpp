@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "corvane/names.hpp"
 #include "text/ansi_text.hpp"
 #include "text/wide_text.hpp"
 
@@ -113,13 +114,23 @@ std::vector<String> Win32ProfileStore::SectionNames(const String& path) {
   return ListSections(*file);
 }
 
-std::vector<String> Win32ProfileStore::SectionLines(const String& path, const String& section) {
+std::vector<String> Win32ProfileStore::KeyNames(const String& path, const String& section) {
   const auto file = AnsiFullPath(path);
   const auto name = ToAnsi(section);
   if (!file || !name) return {};
-  return SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
-    return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
-  }));
+  // The platform lists the section's lines; a key line's name is its text
+  // before the first '='.
+  std::vector<String> names;
+  for (const String& line : SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
+         return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
+       }))) {
+    const std::size_t equals = line.find(u'=');
+    if (equals == String::npos) continue;
+    const std::u16string_view key = names::Trim<char16_t>(std::u16string_view(line).substr(0, equals));
+    if (!key.empty() && key.front() == u';') continue;
+    names.emplace_back(key);
+  }
+  return names;
 }
 
 NullableString Win32ProfileStore::ReadString(const String& path, const String& section,

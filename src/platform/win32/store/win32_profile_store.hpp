@@ -15,7 +15,7 @@ namespace corvane::win32 {
 class Win32ProfileStore final : public ProfileStore {
  public:
   std::vector<String> SectionNames(const String& path) override;
-  std::vector<String> SectionLines(const String& path, const String& section) override;
+  std::vector<String> KeyNames(const String& path, const String& section) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;

@@ -10,12 +10,12 @@
 namespace corvane::win32 {
 
 HRESULT ReportError(REFIID raisingInterface, const Error& error) noexcept {
-  const auto status = static_cast<HRESULT>(error.number());
+  const auto status = static_cast<HRESULT>(error.Number());
   ComPtr<ICreateErrorInfo> created;
   if (SUCCEEDED(CreateErrorInfo(created.out()))) {
     created->SetGUID(raisingInterface);
-    created->SetSource(const_cast<wchar_t*>(Wide(error.source())));
-    created->SetDescription(const_cast<wchar_t*>(Wide(error.description())));
+    created->SetSource(const_cast<wchar_t*>(Wide(error.Source())));
+    created->SetDescription(const_cast<wchar_t*>(Wide(error.Description())));
     ComPtr<IErrorInfo> info;
     if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(info.out())))) {
       SetErrorInfo(0, info.get());

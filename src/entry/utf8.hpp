@@ -6,12 +6,12 @@
 
 #include "corvane/text.hpp"
 
-namespace corvane::posix {
+namespace corvane {
 
-// Text crosses the Linux boundary as UTF-8. Bytes that are not valid UTF-8
-// decode each to the lone surrogate U+DC00 plus the byte (U+DC80..U+DCFF),
-// and those encode back to the byte, so any file's names and values survive
-// a round trip byte for byte.
+// UTF-8 as the Linux store and the UTF-8 interface speak it. Bytes that are
+// not valid UTF-8 decode each to the lone surrogate U+DC00 plus the byte
+// (U+DC80..U+DCFF), and those encode back to the byte, so any file's names
+// and values survive a round trip byte for byte.
 
 // The UTF-8 bytes of text; none when it holds an unpaired surrogate other
 // than U+DC80..U+DCFF, which UTF-8 cannot hold.
@@ -24,4 +24,8 @@ String FromUtf8(std::string_view bytes);
 // byte gives at most one); answers the end of what it wrote.
 char16_t* DecodeUtf8(std::string_view bytes, char16_t* put);
 
-}  // namespace corvane::posix
+// True when bytes are valid UTF-8: no overlong form, no encoded surrogate,
+// nothing beyond U+10FFFF, no cut sequence.
+bool IsUtf8(std::string_view bytes);
+
+}  // namespace corvane

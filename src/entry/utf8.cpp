@@ -1,4 +1,4 @@
-#include "posix/utf8.hpp"
+#include "entry/utf8.hpp"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace corvane::posix {
+namespace corvane {
 
 namespace {
 
@@ -144,6 +144,21 @@ char16_t* DecodeUtf8(std::string_view bytes, char16_t* put) {
   return put;
 }
 
+bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::uint32_t code = 0;
+    const std::size_t length = DecodeSequence(bytes, i, code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 String FromUtf8(std::string_view bytes) {
   // Write in place, then cut to size.
   String out(bytes.size(), u'\0');
@@ -151,4 +166,4 @@ String FromUtf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace corvane::posix
+}  // namespace corvane

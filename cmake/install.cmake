@@ -1,0 +1,31 @@
+# The installed package: headers, the static libraries as the exported
+# target Corvane::corvane, a CMake package configuration and corvane.pc.
+include(CMakePackageConfigHelpers)
+
+set(CORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Corvane)
+# The libraries Corvane::corvane needs, in the order a static link takes them.
+set(CORVANE_LIBRARIES corvane corvane_posix corvane_inifile corvane_core)
+
+install(TARGETS ${CORVANE_LIBRARIES} EXPORT CorvaneTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/corvane DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT CorvaneTargets NAMESPACE Corvane:: DESTINATION ${CORVANE_CMAKE_DIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/CorvaneConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/CorvaneConfig.cmake
+                              INSTALL_DESTINATION ${CORVANE_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/CorvaneConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/CorvaneConfig.cmake
+              ${PROJECT_BINARY_DIR}/CorvaneConfigVersion.cmake
+        DESTINATION ${CORVANE_CMAKE_DIR})
+
+# corvane.pc finds the prefix from its own place, so that the prefix given
+# to cmake --install holds.
+set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH CORVANE_PC_PREFIX /${pc_dir} /)
+string(REGEX REPLACE "/$" "" CORVANE_PC_PREFIX "${CORVANE_PC_PREFIX}")
+list(TRANSFORM CORVANE_LIBRARIES PREPEND -l OUTPUT_VARIABLE CORVANE_PC_LIBS)
+list(JOIN CORVANE_PC_LIBS " " CORVANE_PC_LIBS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/corvane.pc.in ${PROJECT_BINARY_DIR}/corvane.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/corvane.pc DESTINATION ${pc_dir})

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/errors.hpp"
+
+// One INI file for C++ programs, in UTF-8: the object tree of model.hpp with
+// its rules (names compare ignoring case, the file's first section or key of
+// a name wins, values keep their blanks and quotes) behind plain strings,
+// over the platform's own profile store and file system.
+//
+// Every write goes to the file at once, through the store: on Linux it
+// changes only the lines concerned, under a lock, and replaces the file
+// atomically. What the object knows of the file's sections and keys is what
+// the file held when it was opened or last refreshed, plus its own edits.
+//
+// Errors are corvane::Error (a std::runtime_error: what() is the
+// description in UTF-8, naming the file, section and key concerned; Number()
+// is from errors.hpp). Names and values must be valid UTF-8; a name or value
+// that is not, or that the file cannot hold (a line break, a control
+// character in a value, a key name with '=' or starting with '['), raises
+// errIllegalChars and changes nothing. A name or value in the file that
+// UTF-8 cannot give as it is (bytes that are not UTF-8 in the file) raises
+// errIllegalChars when read rather than being handed out altered.
+//
+// One object is used by one thread at a time. A moved-from IniFile may only
+// be assigned to or destroyed.
+
+namespace corvane {
+
+class IniFile {
+ public:
+  // Opens the existing file at path, used exactly as given (no extension is
+  // added; relative to the current directory unless absolute; a backslash
+  // separates directories too), and reads its section and key names.
+  // Raises errFileExistence when no file is there, errBadPath when path
+  // cannot name a file.
+  //   corvane::IniFile ini = corvane::IniFile::Open("/etc/app.conf");
+  //   std::cout << ini.Sections().size();  // 3
+  static IniFile Open(std::string_view path);
+
+  // Creates the file empty (failing if anything is at path) and opens it.
+  // Raises errFileExistence when something is there, errBadPath when its
+  // directory is missing.
+  //   corvane::IniFile ini = corvane::IniFile::Create("new.ini");
+  //   std::cout << ini.Sections().size();  // 0
+  static IniFile Create(std::string_view path);
+
+  // Opens the file, creating it empty first when nothing is there. Raises
+  // as Create does, and errBadPath when what is there is not a file.
+  //   corvane::IniFile ini = corvane::IniFile::OpenOrCreate("app.ini");
+  //   ini.Set("db", "host", "localhost");
+  static IniFile OpenOrCreate(std::string_view path);
+
+  IniFile(IniFile&&) noexcept;
+  IniFile& operator=(IniFile&&) noexcept;
+  ~IniFile();
+
+  // The path as given when opening.
+  //   std::cout << corvane::IniFile::Open("app.conf").Path();  // app.conf
+  const std::string& Path() const;
+
+  // The section names in file order, each spelt as the file spells it.
+  //   for (const std::string& s : ini.Sections()) std::cout << s << '\n';
+  //   // db
+  std::vector<std::string> Sections() const;
+
+  // The key names of the section in file order; none when the section is
+  // not there.
+  //   for (const std::string& k : ini.Keys("db")) std::cout << k << '\n';
+  //   // host
+  std::vector<std::string> Keys(std::string_view section) const;
+
+  // Whether the section, or the key in the section, is there (any case).
+  // Reads no file.
+  //   std::cout << ini.Has("DB") << ini.Has("db", "port");  // 10
+  bool Has(std::string_view section) const;
+  bool Has(std::string_view section, std::string_view key) const;
+
+  // The key's value as the file holds it now, read from the file; the
+  // empty string for a key without a value; nullopt when the section or the
+  // key is not there.
+  //   std::cout << ini.Get("db", "host").value_or("?");  // localhost
+  //   std::cout << ini.Get("db", "port").has_value();    // 0
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+  // Get, with fallback when the section or the key is not there.
+  //   std::cout << ini.GetOr("db", "port", "5432");  // 5432
+  std::string GetOr(std::string_view section, std::string_view key,
+                    std::string_view fallback) const;
+
+  // Writes the value, adding the section and the key when they are not
+  // there (also when another program added them since the last refresh).
+  // Raises errIllegalChars or errValueTooLarge for a value the file cannot
+  // hold, errWriteFailed when the file cannot be written.
+  //   ini.Set("db", "port", "5433");
+  //   std::cout << *ini.Get("db", "port");  // 5433
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // Deletes the key's line; false, touching nothing, when the section or the
+  // key is not there. Raises errWriteFailed when the file cannot be written.
+  //   std::cout << ini.Remove("db", "port") << ini.Remove("db", "port");  // 10
+  bool Remove(std::string_view section, std::string_view key);
+
+  // Deletes the section with all its lines; false, touching nothing, when
+  // it is not there. Raises errWriteFailed when the file cannot be written.
+  //   std::cout << ini.RemoveSection("db") << ini.Has("db");  // 10
+  bool RemoveSection(std::string_view section);
+
+  // Reads the section and key names again, to see what other programs
+  // changed.
+  //   ini.Refresh();
+  //   std::cout << ini.Sections().size();  // 4
+  void Refresh();
+
+ private:
+  struct Impl;
+  explicit IniFile(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,11 @@
+#include "entry/platform.hpp"
+#include "posix/file_system.hpp"
+#include "posix/profile_store.hpp"
+
+namespace corvane::detail {
+
+PlatformServices MakePlatformServices() {
+  return {std::make_shared<posix::PosixProfileStore>(), std::make_unique<posix::PosixFileSystem>()};
+}
+
+}  // namespace corvane::detail

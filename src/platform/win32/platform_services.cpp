@@ -1,0 +1,11 @@
+#include "entry/platform.hpp"
+#include "filesystem/win32_file_system.hpp"
+#include "store/win32_profile_store.hpp"
+
+namespace corvane::detail {
+
+PlatformServices MakePlatformServices() {
+  return {std::make_shared<win32::Win32ProfileStore>(), std::make_unique<win32::Win32FileSystem>()};
+}
+
+}  // namespace corvane::detail

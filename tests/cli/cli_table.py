@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The corvane command as a shell user runs it.
+
+Each row runs one command line in a fresh directory that holds the row's
+fixture as FILE (app.ini unless it says otherwise), and checks stdout,
+stderr, the exit status and the bytes of the file afterwards.
+
+  cli_table.py FIXTURES [--windows] -- COMMAND...
+
+--windows runs only the rows marked for corvane.exe (under Wine, over the
+platform's store), reading its CR LF output as LF and leaving out the
+checks of file bytes that the platform's store lays out its own way
+unless the row gives them.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass
+from typing import Optional
+
+SAME = object()  # the file afterwards: the fixture's bytes, untouched
+MISSING = object()  # the file afterwards: not there
+
+FIXTURE = (b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'
+           b'[web]\nroot="/srv"\n')
+WINDOWS_LAYOUT = (b'; settings\r\n[db]\r\nhost=localhost\r\nPort=5432\r\nempty=\r\n'
+                  b'[web]\r\nroot="/srv"\r\n')
+NOT_WRITTEN = '\nThe data has not been written.\n'
+USAGE = "\nRun 'corvane --help' for the commands.\n"
+HELP = object()  # stdout: a usage text
+
+
+@dataclass
+class Row:
+    name: str
+    args: list
+    status: int
+    stdout: object = ''
+    stderr: str = ''
+    after: object = SAME
+    fixture: Optional[str] = 'app.ini'
+    windows: bool = False  # also run against corvane.exe
+    # The file afterwards under Wine, whose store writes the whole file in
+    # its own layout (CR LF, no blank lines, no blanks around '=').
+    windows_after: Optional[bytes] = None
+
+
+def Edited(old, new):
+    assert old in FIXTURE
+    return FIXTURE.replace(old, new)
+
+
+ROWS = [
+    # get
+    Row('get', ['get', 'FILE', 'db', 'host'], 0, 'localhost\n', windows=True),
+    Row('get_any_case', ['get', 'FILE', 'DB', 'port'], 0, '5432\n', windows=True),
+    Row('get_unquotes', ['get', 'FILE', 'web', 'root'], 0, '/srv\n', windows=True),
+    Row('get_empty_value', ['get', 'FILE', 'db', 'empty'], 0, '\n'),
+    Row('get_missing_key', ['get', 'FILE', 'db', 'user'], 1, windows=True),
+    Row('get_missing_section', ['get', 'FILE', 'cache', 'host'], 1),
+    Row('get_missing_file', ['get', 'FILE', 'db', 'host'], 1, '',
+        "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None,
+        windows=True),
+    Row('text_not_utf8', ['sections', 'FILE'], 4, '',
+        "corvane: The name 'caf\ufffd' in 'app.ini' is not text that UTF-8 can "
+        'give unchanged.\n', fixture='latin1.ini'),
+    # set
+    Row('set_existing_key', ['set', 'FILE', 'DB', 'port', '6000'], 0,
+        after=Edited(b'Port=5432', b'Port=6000'), windows=True,
+        windows_after=WINDOWS_LAYOUT.replace(b'Port=5432', b'Port=6000')),
+    Row('set_new_key', ['set', 'FILE', 'db', 'user', 'admin'], 0,
+        after=Edited(b'empty=\n', b'empty=\nuser=admin\n')),
+    Row('set_new_section', ['set', 'FILE', 'cache', 'size', '10'], 0,
+        after=FIXTURE + b'[cache]\nsize=10\n'),
+    Row('set_new_file', ['set', 'FILE', 's', 'k', 'v'], 0, after=b'[s]\r\nk=v\r\n',
+        fixture=None),
+    Row('set_keeps_blanks', ['set', 'FILE', 'db', 'host', ' spaced '], 0,
+        after=Edited(b'localhost', b'" spaced "')),
+    Row('set_value_after_dashes', ['set', 'FILE', 'db', 'port', '--', '-1'], 0,
+        after=Edited(b'Port=5432', b'Port=-1')),
+    Row('set_line_break', ['set', 'FILE', 'db', 'host', 'a\nb'], 4, '',
+        "corvane: The value specified for Key 'host' in Section 'db' of 'app.ini' "
+        'contained illegal characters (ASCII values < 32).' + NOT_WRITTEN,
+        windows=True),
+    Row('set_key_with_equals', ['set', 'FILE', 'db', 'a=b', 'v'], 4, '',
+        "corvane: The name 'a=b' cannot be written as a key to 'app.ini': a key name "
+        "must not contain '='." + NOT_WRITTEN),
+    Row('set_value_not_utf8', ['set', 'FILE', 'db', 'host', b'caf\xe9'], 4, '',
+        "corvane: The value specified for Key 'host' in Section 'db' of 'app.ini' "
+        'is not valid UTF-8.' + NOT_WRITTEN),
+    Row('set_missing_directory', ['set', 'no/app.ini', 's', 'k', 'v'], 3, '',
+        "corvane: The path 'no/app.ini' could not be found\n", fixture=None),
+    Row('set_directory', ['set', '.', 's', 'k', 'v'], 3, '',
+        "corvane: Could not create the file '.'\n", fixture=None),
+    # del
+    Row('del_key', ['del', 'FILE', 'db', 'PORT'], 0,
+        after=Edited(b'Port=5432\n', b''), windows=True,
+        windows_after=WINDOWS_LAYOUT.replace(b'Port=5432\r\n', b'')),
+    Row('del_missing_key', ['del', 'FILE', 'db', 'user'], 1),
+    Row('del_section', ['del', 'FILE', 'web'], 0,
+        after=b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'),
+    Row('del_missing_section', ['del', 'FILE', 'cache'], 1),
+    Row('del_missing_file', ['del', 'FILE', 'db'], 1, '',
+        "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None),
+    # listing
+    Row('sections', ['sections', 'FILE'], 0, 'db\nweb\n', windows=True),
+    Row('keys', ['keys', 'FILE', 'DB'], 0, 'host\nPort\nempty\n', windows=True),
+    Row('keys_missing_section', ['keys', 'FILE', 'cache'], 1),
+    Row('dump', ['dump', 'FILE'], 0,
+        '[db]\nhost=localhost\nPort=5432\nempty=\n\n[web]\nroot=/srv\n', windows=True),
+    Row('dump_json', ['dump', 'FILE', '--format', 'json'], 0,
+        '{\n  "db": {\n    "host": "localhost",\n    "Port": "5432",\n'
+        '    "empty": ""\n  },\n  "web": {\n    "root": "/srv"\n  }\n}\n'),
+    Row('dump_empty_file_as_json', ['dump', 'FILE', '--format', 'json'], 0, '{}\n',
+        fixture='empty.ini'),
+    # usage
+    Row('no_command', [], 2, '', 'corvane: A subcommand is required' + USAGE),
+    Row('unknown_command', ['frob', 'FILE'], 2, '', 'corvane: A subcommand is required' + USAGE),
+    Row('missing_argument', ['get', 'FILE', 'db'], 2, '', 'corvane: KEY is required' + USAGE,
+        windows=True),
+    Row('unknown_format', ['dump', 'FILE', '--format', 'xml'], 2, '',
+        'corvane: --format: xml not in {ini,json}' + USAGE),
+    Row('version', ['--version'], 0, 'corvane 1.0.0\n', windows=True),
+    Row('help', ['--help'], 0, HELP),
+    Row('command_help', ['set', '--help'], 0, HELP),
+]
+
+
+def Content(path):
+    """The file's bytes, or MISSING."""
+    if not os.path.isfile(path):
+        return MISSING
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def Run(row, command, fixtures, windows):
+    """The row's failures, as lines of text."""
+    with tempfile.TemporaryDirectory(prefix='corvane-cli-') as work:
+        file_name = 'app.ini'
+        path = os.path.join(work, file_name)
+        if row.fixture == 'empty.ini':
+            open(path, 'wb').close()
+        elif row.fixture:
+            shutil.copyfile(os.path.join(fixtures, row.fixture), path)
+        before = Content(path)
+        args = [file_name if a == 'FILE' else a for a in row.args]
+        done = subprocess.run(command + args, cwd=work, capture_output=True, timeout=60)
+        stdout, stderr = done.stdout.decode(), done.stderr.decode()
+        if windows:
+            stdout, stderr = stdout.replace('\r\n', '\n'), stderr.replace('\r\n', '\n')
+        failures = []
+        if done.returncode != row.status:
+            failures.append(f'exit status {done.returncode}, expected {row.status}')
+        if row.stdout is HELP:
+            if 'Usage: corvane' not in stdout:
+                failures.append(f'stdout is not a usage text: {stdout!r}')
+        elif stdout != row.stdout:
+            failures.append(f'stdout {stdout!r}, expected {row.stdout!r}')
+        if stderr != row.stderr:
+            failures.append(f'stderr {stderr!r}, expected {row.stderr!r}')
+        after = Content(path)
+        if row.after is SAME:
+            expected = before
+        elif row.after is MISSING:
+            expected = MISSING
+        else:
+            expected = row.windows_after if windows else row.after
+        if expected is not None and after != expected:
+            failures.append(f'file afterwards {after!r}, expected {expected!r}')
+        return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('fixtures')
+    parser.add_argument('--windows', action='store_true')
+    parser.add_argument('command', nargs='+')
+    options = parser.parse_args()
+    rows = [row for row in ROWS if row.windows or not options.windows]
+    failed = 0
+    for row in rows:
+        failures = Run(row, options.command, options.fixtures, options.windows)
+        print(('FAIL ' if failures else 'ok   ') + row.name)
+        for failure in failures:
+            print('       ' + failure)
+        failed += bool(failures)
+    print(f'{len(rows) - failed} of {len(rows)} rows passed')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "../model/temp_dir.hpp"
+#include "corvane/ini.hpp"
+
+namespace corvane::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr char kSample[] =
+    "; settings\r\n"
+    "[db]\r\n"
+    "host = localhost\r\n"
+    "Port=5432\r\n"
+    "empty=\r\n"
+    "\r\n"
+    "[web]\r\n"
+    "root=\"/srv\"\r\n";
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const { return (dir.path() / name).string(); }
+  IniFile OpenSample(const std::string& name = "app.conf") const {
+    dir.Write(name, kSample);
+    return IniFile::Open(PathOf(name));
+  }
+
+  TempDir dir;
+};
+
+// The error a call raises; the test fails when it raises none.
+Error RaisedBy(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error raised";
+  return Error(0, u"", u"");
+}
+
+TEST_F(IniFileTest, OpensThePathAsGivenWithoutAddingAnExtension) {
+  IniFile ini = OpenSample("app.conf");
+  EXPECT_EQ(ini.Path(), PathOf("app.conf"));
+  EXPECT_EQ(ini.Sections(), (Names{"db", "web"}));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("app.conf.INI")));
+}
+
+TEST_F(IniFileTest, ARelativePathIsTakenFromTheCurrentDirectory) {
+  dir.Write("rel.ini", "[s]\nk=v\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  IniFile ini = IniFile::Open("rel.ini");
+  ini.Set("s", "k2", "w");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(ini.Path(), "rel.ini");
+  EXPECT_EQ(dir.Read("rel.ini"), "[s]\nk=v\nk2=w\n");
+}
+
+TEST_F(IniFileTest, OpeningAndCreatingAnswerWhetherTheFileIsThere) {
+  EXPECT_EQ(RaisedBy([&] { IniFile::Open(PathOf("missing.ini")); }).Number(), errFileExistence);
+  OpenSample("here.ini");
+  EXPECT_EQ(RaisedBy([&] { IniFile::Create(PathOf("here.ini")); }).Number(), errFileExistence);
+  EXPECT_EQ(dir.Read("here.ini"), kSample);
+  EXPECT_EQ(RaisedBy([&] { IniFile::Create(PathOf("no/dir.ini")); }).Number(), errBadPath);
+
+  IniFile created = IniFile::Create(PathOf("new.ini"));
+  EXPECT_TRUE(created.Sections().empty());
+  EXPECT_EQ(dir.Read("new.ini"), "");
+}
+
+TEST_F(IniFileTest, OpenOrCreateKeepsAnExistingFileAndMakesAMissingOne) {
+  OpenSample("here.ini");
+  EXPECT_EQ(IniFile::OpenOrCreate(PathOf("here.ini")).Sections(), (Names{"db", "web"}));
+  EXPECT_EQ(dir.Read("here.ini"), kSample);
+  IniFile::OpenOrCreate(PathOf("made.ini")).Set("s", "k", "v");
+  EXPECT_EQ(dir.Read("made.ini"), "[s]\r\nk=v\r\n");
+  const Error e = RaisedBy([&] { IniFile::OpenOrCreate(dir.path().string()); });
+  EXPECT_EQ(e.Number(), errBadPath);
+  EXPECT_EQ(std::string(e.what()), "Could not create the file '" + dir.path().string() + "'");
+}
+
+TEST_F(IniFileTest, ListsAndLooksUpInFileOrderIgnoringCase) {
+  const IniFile ini = OpenSample();
+  EXPECT_EQ(ini.Keys("DB"), (Names{"host", "Port", "empty"}));
+  EXPECT_TRUE(ini.Keys("nothing").empty());
+  EXPECT_TRUE(ini.Has("WEB"));
+  EXPECT_FALSE(ini.Has("nothing"));
+  EXPECT_TRUE(ini.Has("db", "port"));
+  EXPECT_FALSE(ini.Has("db", "root"));
+}
+
+struct GetCase {
+  const char* name;
+  const char* section;
+  const char* key;
+  std::optional<std::string> value;
+};
+
+class IniFileGet : public IniFileTest, public ::testing::WithParamInterface<GetCase> {};
+
+TEST_P(IniFileGet, AnswersTheValueOrNothing) {
+  const IniFile ini = OpenSample();
+  EXPECT_EQ(ini.Get(GetParam().section, GetParam().key), GetParam().value);
+  EXPECT_EQ(ini.GetOr(GetParam().section, GetParam().key, "fallback"),
+            GetParam().value.value_or("fallback"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IniFileGet,
+                         ::testing::Values(GetCase{"trimmed", "db", "host", "localhost"},
+                                           GetCase{"any_case", "DB", "PORT", "5432"},
+                                           GetCase{"unquoted", "web", "root", "/srv"},
+                                           GetCase{"empty_value_of_a_key_there", "db", "empty", ""},
+                                           GetCase{"missing_key", "db", "user", std::nullopt},
+                                           GetCase{"missing_section", "cache", "host",
+                                                   std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, SetChangesOnlyTheLineConcerned) {
+  IniFile ini = OpenSample();
+  ini.Set("DB", "port", "6000");
+  std::string expected = kSample;
+  expected.replace(expected.find("Port=5432"), 9, "Port=6000");
+  EXPECT_EQ(dir.Read("app.conf"), expected);
+  EXPECT_EQ(ini.Get("db", "Port"), "6000");
+}
+
+TEST_F(IniFileTest, SetAddsTheKeyAndTheSectionAsNeeded) {
+  IniFile ini = OpenSample();
+  ini.Set("db", "user", "admin");
+  ini.Set("cache", "size", "10");
+  EXPECT_EQ(ini.Keys("db"), (Names{"host", "Port", "empty", "user"}));
+  EXPECT_EQ(ini.Sections(), (Names{"db", "web", "cache"}));
+  EXPECT_EQ(IniFile::Open(PathOf("app.conf")).Get("cache", "size"), "10");
+}
+
+TEST_F(IniFileTest, ValuesReadBackAsSetWithTheirBlanksAndQuotes) {
+  IniFile ini = OpenSample();
+  for (const char* value : {" both ", "\"q\"", "'s'", "", "caf\xC3\xA9 \xF0\x9F\x98\x80"}) {
+    ini.Set("s", "k", value);
+    EXPECT_EQ(ini.Get("s", "k"), value);
+  }
+}
+
+TEST_F(IniFileTest, SetOfAKeyAnotherProgramAddedChangesItsLine) {
+  IniFile ini = OpenSample();
+  dir.Write("app.conf", "[db]\nnew=1\n[late]\nk=1\n");
+  ini.Set("db", "new", "2");
+  ini.Set("late", "k", "2");
+  EXPECT_EQ(dir.Read("app.conf"), "[db]\nnew=2\n[late]\nk=2\n");
+}
+
+TEST_F(IniFileTest, RemoveAnswersWhetherSomethingWasRemoved) {
+  IniFile ini = OpenSample();
+  EXPECT_TRUE(ini.Remove("db", "PORT"));
+  EXPECT_FALSE(ini.Remove("db", "PORT"));
+  EXPECT_FALSE(ini.Remove("cache", "x"));
+  EXPECT_TRUE(ini.RemoveSection("WEB"));
+  EXPECT_FALSE(ini.RemoveSection("web"));
+  EXPECT_EQ(dir.Read("app.conf"), "; settings\r\n[db]\r\nhost = localhost\r\nempty=\r\n\r\n");
+}
+
+TEST_F(IniFileTest, RefreshSeesWhatAnotherProgramChanged) {
+  IniFile ini = OpenSample();
+  dir.Write("app.conf", "[other]\nk=v\n");
+  EXPECT_TRUE(ini.Has("db"));
+  ini.Refresh();
+  EXPECT_EQ(ini.Sections(), (Names{"other"}));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string section;
+  std::string key;
+  std::string value;
+  std::uint32_t number;
+  const char* description;
+};
+
+class IniFileRefusal : public IniFileTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(IniFileRefusal, RaisesAndChangesNothing) {
+  IniFile ini = OpenSample();
+  const RefusalCase& c = GetParam();
+  const Error e = RaisedBy([&] { ini.Set(c.section, c.key, c.value); });
+  EXPECT_EQ(e.Number(), c.number);
+  std::string expected = c.description;
+  expected.replace(expected.find('*'), 1, PathOf("app.conf"));
+  EXPECT_EQ(std::string(e.what()), expected + "\r\nThe data has not been written.");
+  EXPECT_EQ(dir.Read("app.conf"), kSample);
+  EXPECT_EQ(ini.Sections(), (Names{"db", "web"}));
+}
+
+const std::string kTooLarge(32768, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IniFileRefusal,
+    ::testing::Values(
+        RefusalCase{"line_break_in_value", "db", "host", "a\nb", errIllegalChars,
+                    "The value specified for Key 'host' in Section 'db' of '*' contained illegal "
+                    "characters (ASCII values < 32)."},
+        RefusalCase{"value_not_utf8", "db", "host", "caf\xE9", errIllegalChars,
+                    "The value specified for Key 'host' in Section 'db' of '*' is not valid "
+                    "UTF-8."},
+        RefusalCase{"value_too_large", "db", "host", kTooLarge, errValueTooLarge,
+                    "The value specified for Key 'host' in Section 'db' of '*' was too large ( "
+                    "more than 32767 bytes)."},
+        RefusalCase{"key_with_equals_in_new_section", "new", "a=b", "v", errIllegalChars,
+                    "The name 'a=b' cannot be written as a key to '*': a key name must not "
+                    "contain '='."},
+        RefusalCase{"line_break_in_new_section", "a\nb", "k", "v", errIllegalChars,
+                    "The name 'a\nb' contains line breaks or NUL characters and cannot be written "
+                    "to '*'."},
+        RefusalCase{"line_break_in_value_of_new_section", "new", "k", "a\rb", errIllegalChars,
+                    "The value specified for Key 'k' in Section 'new' of '*' contained illegal "
+                    "characters (ASCII values < 32)."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, NamesThatAreNotUtf8AreRefusedEverywhere) {
+  IniFile ini = OpenSample();
+  const std::string bad = "d\xFF";
+  const std::vector<std::function<void()>> calls = {
+      [&] { ini.Has(bad); },           [&] { ini.Has("db", bad); },
+      [&] { ini.Get(bad, "k"); },      [&] { ini.Keys(bad); },
+      [&] { ini.Set(bad, "k", "v"); }, [&] { ini.Remove("db", bad); },
+      [&] { ini.RemoveSection(bad); }};
+  for (const auto& call : calls) {
+    const Error e = RaisedBy(call);
+    EXPECT_EQ(e.Number(), errIllegalChars);
+    EXPECT_EQ(std::string(e.what()), "The name 'd\xEF\xBF\xBD' given for '" + PathOf("app.conf") +
+                                         "' is not valid UTF-8.");
+  }
+  EXPECT_EQ(dir.Read("app.conf"), kSample);
+}
+
+TEST_F(IniFileTest, TextOfTheFileThatIsNotUtf8IsReportedNotAltered) {
+  dir.Write("latin1.ini", "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=v\nlatin=\xE9t\xE9\n");
+  IniFile ini = IniFile::Open(PathOf("latin1.ini"));
+  const Error listed = RaisedBy([&] { ini.Sections(); });
+  EXPECT_EQ(listed.Number(), errIllegalChars);
+  EXPECT_EQ(std::string(listed.what()), "The name 'caf\xEF\xBF\xBD' in '" + PathOf("latin1.ini") +
+                                            "' is not text that UTF-8 can give unchanged.");
+  const Error read = RaisedBy([&] { ini.Get("ok", "latin"); });
+  EXPECT_EQ(read.Number(), errIllegalChars);
+  EXPECT_EQ(std::string(read.what()), "The value of Key 'latin' in Section 'ok' of '" +
+                                          PathOf("latin1.ini") +
+                                          "' is not text that UTF-8 can give unchanged.");
+  EXPECT_EQ(ini.Get("ok", "k"), "v");
+  ini.Set("ok", "k", "w");
+  EXPECT_EQ(dir.Read("latin1.ini"), "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=w\nlatin=\xE9t\xE9\n");
+}
+
+TEST_F(IniFileTest, ErrorsAreRuntimeErrorsThatSayWhatHappened) {
+  try {
+    IniFile::Open(PathOf("missing.ini"));
+    FAIL() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "The file '" + PathOf("missing.ini") + "' does not exist.");
+    const auto& error = dynamic_cast<const Error&>(e);
+    EXPECT_EQ(error.Number(), errFileExistence);
+    EXPECT_EQ(error.Source(), u"Corvane.clsHelper");
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+
+#include "corvane/ini.hpp"
+
+namespace corvane::tool {
+
+// Every section with its keys and values, in file order: as INI text
+// ("[s]", then "k=v" lines, a blank line between sections), or as one JSON
+// object holding an object per section.
+void DumpIni(const IniFile& ini, std::ostream& out);
+void DumpJson(const IniFile& ini, std::ostream& out);
+
+}  // namespace corvane::tool
