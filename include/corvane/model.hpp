@@ -118,10 +118,9 @@ class clsSections final : public Node {
   // The section held under that name, for the library's own calls, which
   // need no counted hold; raises errSectionNotFound as Item does.
   clsSection& Element(const String& sName);
-  // Takes a section the store listed, with no keys yet; null for a repeated
-  // name, whose first occurrence stays.
-  clsSection* AddLoaded(String name);
-  static void AddLoadedKey(clsSection& section, std::u16string_view name);
+  // Takes a section the store listed, with its key names; a repeated name
+  // is skipped, since its first occurrence stays.
+  void AddLoaded(String name, const std::vector<std::u16string_view>& keys);
 
   clsCorvane& parent_;
   std::unique_ptr<detail::KeyedCollection<clsSection, std::nullptr_t>> elements_;
@@ -181,9 +180,9 @@ class clsKeys final : public Node {
   // The key held under that name, for the library's own calls; raises
   // errKeyNotFound as Item does.
   clsKey& Element(const String& sName);
-  // Takes a key name the store listed; a name the collection cannot take
-  // (a repeat: the first line stays) is skipped.
-  void AddLoaded(std::u16string_view name);
+  // Takes the key names the store listed; a repeated name is skipped, since
+  // its first line stays.
+  void AddLoaded(const std::vector<std::u16string_view>& names);
 
   clsSection& parent_;
   std::unique_ptr<detail::KeyedCollection<clsKey, detail::KeyMaker>> elements_;

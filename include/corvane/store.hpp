@@ -27,10 +27,9 @@ struct WriteResult {
 // What a load of a whole file is told, in file order.
 class TreeBuilder {
  public:
-  // A named section, repeats included.
-  virtual void Section(String name) = 0;
-  // A key name of the section told last; the text lives only for the call.
-  virtual void Key(std::u16string_view name) = 0;
+  // A named section (repeats included) with its key names, which live only
+  // for the call.
+  virtual void Section(String name, const std::vector<std::u16string_view>& keys) = 0;
 
  protected:
   ~TreeBuilder() = default;

@@ -56,11 +56,17 @@ class KeyedCollection {
 
   // Raises errDuplicateKey, changing nothing, when the name is present.
   void Add(Owned<T> element) {
-    const std::u16string_view name = element->Name();
-    if (Position(name)) throw Error(errDuplicateKey, source_);
+    if (!AddUnlessHeld(std::move(element))) throw Error(errDuplicateKey, source_);
+  }
+
+  // Adds the element unless the name is present (then drops it); answers
+  // whether it added it.
+  bool AddUnlessHeld(Owned<T> element) {
+    if (Position(element->Name())) return false;
     if (made_.size() < Size()) made_.resize(Size());
     made_.push_back(std::move(element));
     Append();
+    return true;
   }
 
   // A name whose element Make makes when first asked for. Raises
@@ -69,6 +75,22 @@ class KeyedCollection {
     if (Position(name)) throw Error(errDuplicateKey, source_);
     names_.append(name);
     Append();
+  }
+
+  // Each name whose element Make makes when first asked for, but those the
+  // collection already holds (the first of a name stays); the names' room
+  // is taken at once.
+  void AddNamesNotHeld(const std::vector<std::u16string_view>& names) requires(
+      !std::is_same_v<Make, std::nullptr_t>) {
+    std::size_t units = names_.size();
+    for (const std::u16string_view name : names) units += name.size();
+    names_.reserve(units);
+    ends_.reserve(Size() + names.size());
+    for (const std::u16string_view name : names) {
+      if (Position(name)) continue;
+      names_.append(name);
+      Append();
+    }
   }
 
   // Raises errInvalidProcedureCall when the key is absent.
@@ -171,8 +193,15 @@ class KeyedCollection {
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
     if (slots_.empty()) {
+      // Names often share a beginning ("key1", "key2"): their last units
+      // tell them apart soonest.
+      const char16_t last = key.empty() ? u'\0' : names::FoldAscii(key.back());
       for (std::size_t i = 0; i < Size(); ++i) {
-        if (names::EqualsIgnoringAsciiCase(Name(i), key)) return i;
+        const std::u16string_view name = Name(i);
+        if (name.size() == key.size() && (key.empty() || names::FoldAscii(name.back()) == last) &&
+            names::EqualsIgnoringAsciiCase(name, key)) {
+          return i;
+        }
       }
       return std::nullopt;
     }

@@ -79,14 +79,9 @@ void clsKeys::Remove(const String& sKey) {
   });
 }
 
-void clsKeys::AddLoaded(std::u16string_view name) {
-  try {
-    // The key object is made when first asked for.
-    elements_->Add(name);
-  } catch (const Error&) {
-    // A name that cannot be taken (a repeated key name: the first line
-    // stays) is skipped; it never ends a load.
-  }
+void clsKeys::AddLoaded(const std::vector<std::u16string_view>& names) {
+  // The key objects are made when first asked for.
+  elements_->AddNamesNotHeld(names);
 }
 
 void clsKeys::Refresh() {
@@ -94,8 +89,7 @@ void clsKeys::Refresh() {
     elements_->Clear();
     const clsCorvane& file = Parent().Parent().Parent();
     const std::vector<String> names = file.Store().KeyNames(file.File(), Parent().Name());
-    elements_->Reserve(names.size());
-    for (const String& name : names) AddLoaded(name);
+    AddLoaded(std::vector<std::u16string_view>(names.begin(), names.end()));
   });
 }
 

@@ -20,15 +20,12 @@ class clsSections::Loader final : public TreeBuilder {
  public:
   explicit Loader(clsSections& sections) : sections_(sections) {}
 
-  void Section(String name) override { current_ = sections_.AddLoaded(std::move(name)); }
-
-  void Key(std::u16string_view name) override {
-    if (current_) AddLoadedKey(*current_, name);
+  void Section(String name, const std::vector<std::u16string_view>& keys) override {
+    sections_.AddLoaded(std::move(name), keys);
   }
 
  private:
   clsSections& sections_;
-  clsSection* current_ = nullptr;
 };
 
 clsSections::clsSections(clsCorvane& parent)
@@ -46,21 +43,12 @@ void clsSections::Refresh() {
   });
 }
 
-clsSection* clsSections::AddLoaded(String name) {
+void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>& keys) {
   Owned<clsSection> section(new clsSection(*this));
   section->name_ = std::move(name);
   clsSection* const added = section.get();
-  try {
-    elements_->Add(std::move(section));
-  } catch (const Error& e) {
-    if (e.Number() != errDuplicateKey.number) throw;
-    return nullptr;
-  }
-  return added;
-}
-
-void clsSections::AddLoadedKey(clsSection& section, std::u16string_view name) {
-  section.keys_->AddLoaded(name);
+  // A repeated header: the first occurrence stays, with its keys.
+  if (elements_->AddUnlessHeld(std::move(section))) added->keys_->AddLoaded(keys);
 }
 
 clsSection& clsSections::Element(const String& sName) {

@@ -4,9 +4,8 @@ namespace corvane {
 
 void ProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
   for (String& section : SectionNames(path)) {
-    std::vector<String> keys = KeyNames(path, section);
-    builder.Section(std::move(section));
-    for (const String& key : keys) builder.Key(key);
+    const std::vector<String> keys = KeyNames(path, section);
+    builder.Section(std::move(section), std::vector<std::u16string_view>(keys.begin(), keys.end()));
   }
 }
 

@@ -72,8 +72,10 @@ TEST_F(ReadingFixture, ListsFirstSectionsKeyNamesTrimmedWithoutComments) {
 // What a whole-tree load is told, as one list: "[section]" then its keys.
 class Told final : public TreeBuilder {
  public:
-  void Section(String name) override { told.push_back(u"[" + name + u"]"); }
-  void Key(std::u16string_view name) override { told.emplace_back(name); }
+  void Section(String name, const std::vector<std::u16string_view>& keys) override {
+    told.push_back(u"[" + name + u"]");
+    told.insert(told.end(), keys.begin(), keys.end());
+  }
   std::vector<String> told;
 };
 

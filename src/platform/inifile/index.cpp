@@ -192,11 +192,14 @@ std::vector<TextView<Unit>> Index<Unit>::SectionNames() const {
 
 template <class Unit>
 std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> wanted) const {
-  const std::size_t guess = next_section_guess_.load(std::memory_order_relaxed);
-  if (guess < sections_.size() && sections_[guess].first_of_its_name &&
-      EqualsIgnoringAsciiCase(SectionName(guess), wanted)) {
-    next_section_guess_.store(guess + 1, std::memory_order_relaxed);
-    return guess;
+  // The section asked for last, and the one after it, before the table.
+  const std::size_t after_last = next_section_guess_.load(std::memory_order_relaxed);
+  for (const std::size_t guess : {after_last - 1, after_last}) {
+    if (guess < sections_.size() && sections_[guess].first_of_its_name &&
+        EqualsIgnoringAsciiCase(SectionName(guess), wanted)) {
+      next_section_guess_.store(guess + 1, std::memory_order_relaxed);
+      return guess;
+    }
   }
   const std::size_t mask = name_slots_.size() - 1;
   for (std::size_t slot = FoldedHash(wanted) & mask; name_slots_[slot] != 0;
@@ -218,9 +221,13 @@ TextView<Unit> Index<Unit>::ReadableText(std::size_t line) const {
 
 template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::KeyNameOf(std::size_t line) const {
-  const TextView<Unit> text = ReadableText(line);
+  // The '=' first: a NUL, which ends what reads see, matters only before it.
+  const TextView<Unit> text = LineText(line);
   const std::size_t equals = text.find(Unit('='));
-  if (equals == TextView<Unit>::npos) return std::nullopt;
+  if (equals == TextView<Unit>::npos ||
+      text.substr(0, equals).find(Unit('\0')) != TextView<Unit>::npos) {
+    return std::nullopt;
+  }
   // A comment starts with ';' after blanks: then the name does.
   const TextView<Unit> name = Trim(text.substr(0, equals));
   if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
@@ -233,12 +240,15 @@ std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextVie
   const TextView<Unit> wanted = Trim(key);
   const SectionSpan& span = sections_[section];
   for (std::size_t line = span.first; line < span.last; ++line) {
-    const TextView<Unit> text = ReadableText(line);
+    // The '=' first: a NUL, which ends what reads see, matters only before it.
+    const TextView<Unit> text = LineText(line);
     const std::size_t equals = text.find(Unit('='));
-    if (equals != TextView<Unit>::npos) {
-      if (EqualsIgnoringAsciiCase(Trim(text.substr(0, equals)), wanted)) return line;
+    const TextView<Unit> name = text.substr(0, equals);
+    const bool cut = name.find(Unit('\0')) != TextView<Unit>::npos;
+    if (equals != TextView<Unit>::npos && !cut) {
+      if (EqualsIgnoringAsciiCase(Trim(name), wanted)) return line;
     } else if (lines == KeyLines::WithOrWithoutEquals) {
-      const TextView<Unit> bare = Trim(text);
+      const TextView<Unit> bare = Trim(ReadableText(line));
       if (!bare.empty() && EqualsIgnoringAsciiCase(bare, wanted)) return line;
     }
   }

@@ -96,6 +96,11 @@ bool FileWatch::ChangedBesidesArrival(const std::string& native) {
   return false;
 }
 
+std::uint64_t FileWatch::Poll() {
+  if (Ready()) Drain();
+  return changes_;
+}
+
 void FileWatch::Clear() {
   if (fd_.valid() && generation_ == ProcessGeneration()) {
     for (const auto& [wd, directory] : directories_) ::inotify_rm_watch(fd_.get(), wd);
@@ -106,6 +111,7 @@ void FileWatch::Clear() {
 }
 
 void FileWatch::MarkAll(bool besides_arrival) {
+  ++changes_;
   for (auto& [native, watched] : files_) {
     watched.changed = true;
     watched.changed_besides_arrival |= besides_arrival;
@@ -143,6 +149,7 @@ void FileWatch::Drain() {
         if (!whole_directory && (event->len == 0 || name != event->name)) continue;
         const auto file = files_.find(native);
         if (file == files_.end()) continue;
+        ++changes_;
         file->second.changed = true;
         file->second.changed_besides_arrival |= whole_directory || !arrival;
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,11 @@ class FileWatch {
   // arrival of a file under its name does not count, which the caller
   // checks by the new file's identity; anything else does.
   bool ChangedBesidesArrival(const std::string& native);
+  // Reads the pending events; answers a count that changes whenever an
+  // event may have changed a watched file, so that a caller who saw the
+  // same count after its last check knows, without looking any file up,
+  // that nothing changed since.
+  std::uint64_t Poll();
   // Stops watching every file.
   void Clear();
 
@@ -52,7 +58,8 @@ class FileWatch {
   void MarkAll(bool besides_arrival);
 
   FileDescriptor fd_;
-  unsigned generation_ = 0;  // of the process whose instance fd_ is
+  std::uint64_t changes_ = 0;  // what Poll answers
+  unsigned generation_ = 0;    // of the process whose instance fd_ is
   bool unavailable_ = false;
   std::unordered_map<std::string, Watched> files_;
   std::unordered_map<int, Directory> directories_;

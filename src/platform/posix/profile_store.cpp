@@ -19,6 +19,7 @@ namespace corvane::posix {
 namespace {
 
 constexpr std::size_t kMaxCachedFiles = 64;  // parsed files kept before the cache starts over
+constexpr std::uint64_t kNotKnownFresh = ~std::uint64_t{0};  // a count the watch never answers
 // A write starts over only after another write replaced the file under it;
 // this bounds only a storm of such replacements.
 constexpr int kMaxWriteAttempts = 100000;
@@ -107,10 +108,12 @@ void PosixProfileStore::Remember(const std::string& native, const FileIdentity& 
                                  std::shared_ptr<const inifile::Document> document, bool watched) {
   if (cache_.size() >= kMaxCachedFiles && !cache_.contains(native)) {
     cache_.clear();
+    last_entry_ = nullptr;
     watch_.Clear();
     watched = false;
   }
-  cache_[native] = {identity, std::move(document), watched};
+  // Only a look at the file's own mark tells whether it is fresh now.
+  cache_[native] = {identity, std::move(document), watched, kNotKnownFresh};
 }
 
 void PosixProfileStore::RememberWritten(const std::string& native, const FileIdentity& identity,
@@ -133,35 +136,46 @@ const std::optional<std::string>& PosixProfileStore::Native(const String& path) 
   if (!same || !last_native_) {
     last_path_ = path;
     last_native_ = NativePath(path);
+    last_entry_ = nullptr;
   }
   return last_native_;
 }
 
-std::shared_ptr<const inifile::Document> PosixProfileStore::Load(const String& path) {
+const inifile::Document* PosixProfileStore::Load(const String& path) {
   const std::optional<std::string>& native = Native(path);
   if (!native) return nullptr;
   // Most calls find a watched file as it was: one read of the watch's
-  // events then, and no path walk.
-  const auto cached = cache_.find(*native);
-  if (cached != cache_.end() && cached->second.watched && !watch_.Changed(*native)) {
-    return cached->second.document;
+  // events then, and neither a path walk nor a lookup.
+  if (last_entry_ && last_entry_->watched) {
+    const std::uint64_t changes = watch_.Poll();
+    if (changes == last_entry_->fresh_at) return last_entry_->document.get();
+    if (!watch_.Changed(*native)) {
+      last_entry_->fresh_at = changes;
+      return last_entry_->document.get();
+    }
   }
   // Watching starts before the file is looked at, so that a change while
   // it is read counts.
   const bool watched = watch_.Watch(*native);
+  const std::uint64_t changes = watch_.Poll();
   struct stat current {};
   if (::stat(native->c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return nullptr;
-  if (auto document = Cached(*native, FileIdentity::Of(current))) {
-    cache_[*native].watched = watched;
-    return document;
+  std::shared_ptr<const inifile::Document> document = Cached(*native, FileIdentity::Of(current));
+  if (document) {
+    Remember(*native, FileIdentity::Of(current), document, watched);
+  } else {
+    // Non-blocking, so that a FIFO at the path cannot hang the read.
+    FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat status {};
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return nullptr;
+    }
+    document = Content(*native, fd.get(), status, watched);
+    if (!document) return nullptr;
   }
-  // Non-blocking, so that a FIFO at the path cannot hang the read.
-  FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  struct stat status {};
-  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return nullptr;
-  }
-  return Content(*native, fd.get(), status, watched);
+  last_entry_ = &cache_.at(*native);
+  last_entry_->fresh_at = changes;
+  return document.get();
 }
 
 std::vector<String> PosixProfileStore::SectionNames(const String& path) {
@@ -199,16 +213,29 @@ void PosixProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
   const auto document = Load(path);
   if (!document) return;
   document->Visit([&](const auto& index) {
+    // Every section's names decode into the same buffers, reused.
     String decoded;
-    const auto view = [&](const auto text) {
-      decoded.resize(text.size());
-      return std::u16string_view(
-          decoded.data(),
-          static_cast<std::size_t>(DecodeTo(text, decoded.data()) - decoded.data()));
-    };
+    std::vector<std::size_t> ends;
+    std::vector<std::u16string_view> keys;
     index.ForEachNamedSection([&](const auto name, std::size_t section) {
-      builder.Section(String(view(name)));
-      index.ForEachKeyName(section, [&](const auto key) { builder.Key(view(key)); });
+      decoded.clear();
+      ends.clear();
+      index.ForEachKeyName(section, [&](const auto key) {
+        const std::size_t begin = decoded.size();
+        decoded.resize(begin + key.size());
+        decoded.resize(
+            static_cast<std::size_t>(DecodeTo(key, decoded.data() + begin) - decoded.data()));
+        ends.push_back(decoded.size());
+      });
+      keys.clear();
+      for (std::size_t i = 0; i < ends.size(); ++i) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        keys.emplace_back(decoded.data() + begin, ends[i] - begin);
+      }
+      String section_name(name.size(), u'\0');
+      section_name.resize(
+          static_cast<std::size_t>(DecodeTo(name, section_name.data()) - section_name.data()));
+      builder.Section(std::move(section_name), keys);
     });
   });
 }

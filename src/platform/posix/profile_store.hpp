@@ -51,7 +51,8 @@ class PosixProfileStore : public ProfileStore {
   struct CachedFile {
     FileIdentity identity;
     std::shared_ptr<const inifile::Document> document;
-    bool watched = false;  // by watch_; else the identity tells a change
+    bool watched = false;        // by watch_; else the identity tells a change
+    std::uint64_t fresh_at = 0;  // watch_'s count when last known unchanged
   };
   // What an edit of a document gives.
   struct Outcome {
@@ -63,8 +64,9 @@ class PosixProfileStore : public ProfileStore {
 
   // The Linux path for path; none when it cannot name a file.
   const std::optional<std::string>& Native(const String& path);
-  // The file's parsed content; null when it cannot be read.
-  std::shared_ptr<const inifile::Document> Load(const String& path);
+  // The file's parsed content, valid until the next call; null when it
+  // cannot be read.
+  const inifile::Document* Load(const String& path);
   // The content of the open file fd with that status, from the cache when
   // unchanged; watched as for Remember.
   std::shared_ptr<const inifile::Document> Content(const std::string& native, int fd,
@@ -84,6 +86,9 @@ class PosixProfileStore : public ProfileStore {
   FileWatch watch_;
   String last_path_;
   std::optional<std::string> last_native_;
+  // The cache's entry for last_path_, once Load found one (entries stay put
+  // while the cache grows; it is reset when the cache starts over).
+  CachedFile* last_entry_ = nullptr;
 };
 
 }  // namespace corvane::posix
