@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "../model/temp_dir.hpp"
 #include "corvane/ini.hpp"
+#include "temp_dir.hpp"
 
 namespace corvane::testing {
 namespace {

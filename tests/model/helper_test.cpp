@@ -102,7 +102,7 @@ TEST_F(HelperOnDisk, CreateNewLeavesAZeroByteFile) {
 TEST_F(HelperOnDisk, CreateNewRefusesAnythingThatExistsAndKeepsItsBytes) {
   for (const char* existing : {"plain.INI", ".hidden.INI"}) {
     dir.Write(existing, "[keep]\nk=v\n");
-    String name = FromUtf8(existing);
+    String name = Utf16(existing);
     EXPECT_EQ(RaisedBy([&] { helper.CreateNew(name, dir.Text()); }).number, errFileExistence);
     EXPECT_EQ(dir.Read(existing), "[keep]\nk=v\n");
   }
@@ -113,7 +113,7 @@ TEST_F(HelperOnDisk, CreateNewRefusesAnythingThatExistsAndKeepsItsBytes) {
 
 TEST_F(HelperOnDisk, CreateNewInAMissingDirectoryIsABadPath) {
   String name = u"f";
-  const String directory = dir.TextOf("missing");
+  const String directory = dir.Path("missing");
   EXPECT_EQ(RaisedBy([&] { helper.CreateNew(name, directory); }),
             (Raised{0x800403F0, u"Corvane.clsHelper",
                     u"The path '" + directory + u"\\f.INI' could not be found"}));

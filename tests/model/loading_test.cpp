@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"line without equals is no key", u"[s]\njust text\nk=v", {u"s"}, {u"k"}},
         LoadCase{"line starting with equals is the empty key", u"[s]\n=v\n=w", {u"s"}, {u""}},
         LoadCase{"two equals signs", u"[s]\na=b=c", {u"s"}, {u"a"}},
-        LoadCase{"blanks stay part of the name", u"[s]\nk \t=v", {u"s"}, {u"k \t"}},
+        LoadCase{"names are trimmed as the file reads them", u"[ s ]\n k \t=v", {u"s"}, {u"k"}},
         LoadCase{"no special first characters",
                  u"[s]\n#a=1\n@b=2\n!c=3",
                  {u"s"},

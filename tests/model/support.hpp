@@ -10,7 +10,7 @@
 #include "corvane/errors.hpp"
 #include "corvane/helper.hpp"
 #include "fake_file_system.hpp"
-#include "fake_store.hpp"
+#include "memory_store.hpp"
 
 namespace corvane::testing {
 
@@ -62,7 +62,7 @@ class ModelTest : public ::testing::Test {
     return helper.OpenExisting(file);
   }
 
-  std::shared_ptr<FakeStore> store = std::make_shared<FakeStore>();
+  std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
   std::shared_ptr<FakeFileSystem> fileSystem = std::make_shared<FakeFileSystem>();
   clsHelper helper{store, fileSystem};
 };

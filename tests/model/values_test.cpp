@@ -24,7 +24,7 @@ class Values : public ModelTest {
 
 TEST_F(Values, ReadsAndWritesGoToTheStoreEachTime) {
   EXPECT_EQ(file->GetValue(u"SEC", u"KEY"), u"old");
-  store->Put(kPath, u"[Sec]\nKey=from elsewhere");
+  store->Put(kPath, u"[Sec]\nKey=from elsewhere\n");
   EXPECT_EQ(file->GetValue(u"sec", u"key"), u"from elsewhere");
   file->SetValue(u"sec", u"key", u"new = value; with # signs");
   EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=new = value; with # signs\n");
@@ -51,7 +51,8 @@ TEST_F(Values, KeyRemovedByAnotherProgramReadsNullAndIsWrittenAgain) {
   store->Put(kPath, u"");
   EXPECT_EQ(file->GetValue(u"Sec", u"Key"), std::nullopt);
   file->SetValue(u"Sec", u"Key", u"back");
-  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=back\n");
+  // A file without a line ending gets the platform's own.
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\r\nKey=back\r\n");
 }
 
 TEST_F(Values, LongestValueIsWrittenAndOneMoreIsRefused) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/utf8.hpp"
+#include "inifile/profile.hpp"
 #include "posix/atomic_replace.hpp"
 #include "posix/file_io.hpp"
 #include "posix/native_path.hpp"
@@ -23,32 +23,6 @@ constexpr std::uint64_t kNotKnownFresh = ~std::uint64_t{0};  // a count the watc
 // A write starts over only after another write replaced the file under it;
 // this bounds only a storm of such replacements.
 constexpr int kMaxWriteAttempts = 100000;
-
-// Text in a file's own code units, and back.
-template <class Unit>
-std::optional<inifile::Text<Unit>> Encode(std::u16string_view text);
-
-template <>
-std::optional<std::string> Encode<char>(std::u16string_view text) {
-  return ToUtf8(text);
-}
-
-template <>
-std::optional<std::u16string> Encode<char16_t>(std::u16string_view text) {
-  return std::u16string(text);
-}
-
-String Decode(std::string_view text) { return FromUtf8(text); }
-String Decode(std::u16string_view text) { return String(text); }
-
-// Writes the text's code units to put, with room for text.size(); answers their end.
-char16_t* DecodeTo(std::string_view text, char16_t* put) { return DecodeUtf8(text, put); }
-char16_t* DecodeTo(std::u16string_view text, char16_t* put) {
-  return std::copy(text.begin(), text.end(), put);
-}
-
-template <class Index>
-using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
 
 // Where a write lands: the file a symbolic link names, or the path itself
 // when nothing is there yet. Answers 0 or a Windows error code.
@@ -179,117 +153,37 @@ const inifile::Document* PosixProfileStore::Load(const String& path) {
 }
 
 std::vector<String> PosixProfileStore::SectionNames(const String& path) {
-  const auto document = Load(path);
-  if (!document) return {};
-  return document->Visit([](const auto& index) {
-    std::vector<String> names;
-    for (const auto name : index.SectionNames()) names.push_back(Decode(name));
-    return names;
-  });
+  const inifile::Document* document = Load(path);
+  return document ? inifile::SectionNames(*document) : std::vector<String>();
 }
 
 std::vector<String> PosixProfileStore::KeyNames(const String& path, const String& section) {
-  const auto document = Load(path);
-  if (!document) return {};
-  return document->Visit([&](const auto& index) {
-    using Unit = UnitOf<decltype(index)>;
-    std::vector<String> names;
-    const auto name = Encode<Unit>(section);
-    if (!name) return names;
-    const std::optional<std::size_t> found = index.FindSection(*name);
-    if (!found) return names;
-    names.reserve(index.KeyNameBound(*found));
-    index.ForEachKeyName(*found, [&](const auto key) {
-      // One allocation per name, of its longest decoded size, cut to size after.
-      String& decoded = names.emplace_back(key.size(), u'\0');
-      decoded.resize(static_cast<std::size_t>(DecodeTo(key, decoded.data()) - decoded.data()));
-    });
-    return names;
-  });
+  const inifile::Document* document = Load(path);
+  return document ? inifile::KeyNames(*document, section) : std::vector<String>();
 }
 
 void PosixProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
   // One look at the file for the whole tree.
-  const auto document = Load(path);
-  if (!document) return;
-  document->Visit([&](const auto& index) {
-    // Every section's names decode into the same buffers, reused.
-    String decoded;
-    std::vector<std::size_t> ends;
-    std::vector<std::u16string_view> keys;
-    index.ForEachNamedSection([&](const auto name, std::size_t section) {
-      decoded.clear();
-      ends.clear();
-      index.ForEachKeyName(section, [&](const auto key) {
-        const std::size_t begin = decoded.size();
-        decoded.resize(begin + key.size());
-        decoded.resize(
-            static_cast<std::size_t>(DecodeTo(key, decoded.data() + begin) - decoded.data()));
-        ends.push_back(decoded.size());
-      });
-      keys.clear();
-      for (std::size_t i = 0; i < ends.size(); ++i) {
-        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-        keys.emplace_back(decoded.data() + begin, ends[i] - begin);
-      }
-      String section_name(name.size(), u'\0');
-      section_name.resize(
-          static_cast<std::size_t>(DecodeTo(name, section_name.data()) - section_name.data()));
-      builder.Section(std::move(section_name), keys);
-    });
-  });
+  if (const inifile::Document* document = Load(path)) inifile::LoadTree(*document, builder);
 }
 
 NullableString PosixProfileStore::ReadString(const String& path, const String& section,
                                              const String& key) {
-  const auto document = Load(path);
-  if (!document) return std::nullopt;
-  return document->Visit([&](const auto& index) -> NullableString {
-    using Unit = UnitOf<decltype(index)>;
-    const auto section_name = Encode<Unit>(section);
-    const auto key_name = Encode<Unit>(key);
-    if (!section_name || !key_name) return std::nullopt;
-    // A read by key trims the section's name; the section listing does not.
-    const std::optional<std::size_t> found =
-        index.FindSection(inifile::Trim(inifile::TextView<Unit>(*section_name)));
-    if (!found) return std::nullopt;
-    const auto value = index.ReadKey(*found, *key_name);
-    if (!value) return std::nullopt;
-    return Decode(*value);
-  });
+  const inifile::Document* document = Load(path);
+  return document ? inifile::ReadString(*document, section, key) : std::nullopt;
 }
 
 WriteResult PosixProfileStore::WriteString(const String& path, const String& section,
                                            const String& key, const NullableString& value) {
-  return Modify(path, [&](const auto& index) {
-    using Unit = UnitOf<decltype(index)>;
-    using Edit = inifile::Edit<Unit>;
-    const auto section_name = Encode<Unit>(section);
-    const auto key_name = Encode<Unit>(key);
-    if (!section_name || !key_name) return Edit{inifile::EditKind::Unrepresentable, {}};
-    if (!value) return index.DeleteKey(*section_name, *key_name);
-    const auto text = Encode<Unit>(*value);
-    if (!text) return Edit{inifile::EditKind::Unrepresentable, {}};
-    return index.SetKey(*section_name, *key_name, *text);
+  return Modify(path, [&](const inifile::Document& document) {
+    return inifile::WriteString(document, section, key, value);
   });
 }
 
 WriteResult PosixProfileStore::WriteSection(const String& path, const String& section,
                                             const std::optional<std::vector<String>>& lines) {
-  return Modify(path, [&](const auto& index) {
-    using Unit = UnitOf<decltype(index)>;
-    using Edit = inifile::Edit<Unit>;
-    const auto section_name = Encode<Unit>(section);
-    if (!section_name) return Edit{inifile::EditKind::Unrepresentable, {}};
-    if (!lines) return index.DeleteSection(*section_name);
-    std::vector<inifile::Text<Unit>> encoded;
-    for (const String& line : *lines) {
-      auto text = Encode<Unit>(line);
-      if (!text) return Edit{inifile::EditKind::Unrepresentable, {}};
-      encoded.push_back(std::move(*text));
-    }
-    const std::vector<inifile::TextView<Unit>> views(encoded.begin(), encoded.end());
-    return index.ReplaceSection(*section_name, views);
+  return Modify(path, [&](const inifile::Document& document) {
+    return inifile::WriteSection(document, section, lines);
   });
 }
 
@@ -305,13 +199,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   // got in the way and the write must start over.
   const auto write = [&](const inifile::Document& document,
                          const struct stat* existing) -> std::optional<WriteResult> {
-    auto [kind, bytes] = document.Visit([&](const auto& index) {
-      const auto change = editor(index);
-      if (change.kind != inifile::EditKind::Changed) return Outcome{change.kind, {}};
-      std::optional<std::string> result = document.Apply(change.splice);
-      if (!result) return Outcome{inifile::EditKind::Unrepresentable, {}};
-      return Outcome{change.kind, std::move(*result)};
-    });
+    auto [kind, bytes] = editor(document);
     if (kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
     if (kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
     const ReplaceOutcome placed = ReplaceFile(target, bytes, existing);

@@ -54,11 +54,6 @@ class PosixProfileStore : public ProfileStore {
     bool watched = false;        // by watch_; else the identity tells a change
     std::uint64_t fresh_at = 0;  // watch_'s count when last known unchanged
   };
-  // What an edit of a document gives.
-  struct Outcome {
-    inifile::EditKind kind;
-    std::string bytes;
-  };
   template <class Editor>
   WriteResult Modify(const String& path, const Editor& editor);
 

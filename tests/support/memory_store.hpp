@@ -2,20 +2,21 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "corvane/store.hpp"
 
 namespace corvane::testing {
 
-// An in-memory profile store that answers as the real one does for plain
-// files, counts its calls and can be told to fail its writes.
-class FakeStore : public ProfileStore {
+// A profile store over files held in memory and the real parser and line
+// editor, so that the object model's tests see what a file would hold. It
+// counts its calls and can be told to fail its writes.
+class MemoryStore : public ProfileStore {
  public:
-  // Replaces the file's content: "[name]" lines open sections, every other
-  // line belongs to the section before it.
+  // Replaces the file's content with the text, in UTF-8.
   void Put(const String& path, const String& text);
-  // The file as text, one line per section header or line, LF-separated.
+  // The file's content as text; empty when there is no file.
   String Text(const String& path) const;
 
   std::vector<String> SectionNames(const String& path) override;
@@ -34,15 +35,11 @@ class FakeStore : public ProfileStore {
   int writeCalls = 0;
 
  private:
-  struct Section {
-    String name;
-    std::vector<String> lines;
-  };
-  using File = std::vector<Section>;
+  // A write's answer, keeping the file's new bytes.
+  template <class Edit>
+  WriteResult Write(const String& path, const Edit& edit);
 
-  Section* Find(File& file, const String& section);
-
-  std::map<String, File> files_;
+  std::map<String, std::string> files_;
 };
 
 }  // namespace corvane::testing

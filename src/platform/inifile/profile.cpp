@@ -1,0 +1,158 @@
+#include "inifile/profile.hpp"
+
+#include <algorithm>
+
+#include "entry/utf8.hpp"
+
+namespace corvane::inifile {
+
+namespace {
+
+// Text in a file's own code units, and back.
+template <class Unit>
+std::optional<Text<Unit>> Encode(std::u16string_view text);
+
+template <>
+std::optional<std::string> Encode<char>(std::u16string_view text) {
+  return ToUtf8(text);
+}
+
+template <>
+std::optional<std::u16string> Encode<char16_t>(std::u16string_view text) {
+  return std::u16string(text);
+}
+
+String Decode(std::string_view text) { return FromUtf8(text); }
+String Decode(std::u16string_view text) { return String(text); }
+
+// Writes the text's code units to put, with room for text.size(); answers their end.
+char16_t* DecodeTo(std::string_view text, char16_t* put) { return DecodeUtf8(text, put); }
+char16_t* DecodeTo(std::u16string_view text, char16_t* put) {
+  return std::copy(text.begin(), text.end(), put);
+}
+
+// Appends the decoded text to out, allocating at most once.
+template <class Unit>
+void AppendDecoded(TextView<Unit> text, String& out) {
+  const std::size_t begin = out.size();
+  out.resize(begin + text.size());
+  out.resize(static_cast<std::size_t>(DecodeTo(text, out.data() + begin) - out.data()));
+}
+
+template <class Index>
+using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
+
+template <class Unit>
+Edit<Unit> Refused() {
+  return {EditKind::Unrepresentable, {}};
+}
+
+// The edit's change to the document's bytes.
+template <class Editor>
+Change Changed(const Document& document, const Editor& editor) {
+  return document.Visit([&](const auto& index) -> Change {
+    const auto edit = editor(index);
+    if (edit.kind != EditKind::Changed) return {edit.kind, {}};
+    std::optional<std::string> bytes = document.Apply(edit.splice);
+    if (!bytes) return {EditKind::Unrepresentable, {}};
+    return {EditKind::Changed, std::move(*bytes)};
+  });
+}
+
+}  // namespace
+
+std::vector<String> SectionNames(const Document& document) {
+  return document.Visit([](const auto& index) {
+    std::vector<String> names;
+    for (const auto name : index.SectionNames()) names.push_back(Decode(name));
+    return names;
+  });
+}
+
+std::vector<String> KeyNames(const Document& document, const String& section) {
+  return document.Visit([&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    std::vector<String> names;
+    const auto name = Encode<Unit>(section);
+    if (!name) return names;
+    const std::optional<std::size_t> found = index.FindSection(*name);
+    if (!found) return names;
+    names.reserve(index.KeyNameBound(*found));
+    index.ForEachKeyName(*found, [&](const auto key) { AppendDecoded(key, names.emplace_back()); });
+    return names;
+  });
+}
+
+void LoadTree(const Document& document, TreeBuilder& builder) {
+  document.Visit([&](const auto& index) {
+    // Every section's names decode into the same buffers, reused.
+    String decoded;
+    std::vector<std::size_t> ends;
+    std::vector<std::u16string_view> keys;
+    index.ForEachNamedSection([&](const auto name, std::size_t section) {
+      decoded.clear();
+      ends.clear();
+      index.ForEachKeyName(section, [&](const auto key) {
+        AppendDecoded(key, decoded);
+        ends.push_back(decoded.size());
+      });
+      keys.clear();
+      for (std::size_t i = 0; i < ends.size(); ++i) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        keys.emplace_back(decoded.data() + begin, ends[i] - begin);
+      }
+      String section_name;
+      AppendDecoded(name, section_name);
+      builder.Section(std::move(section_name), keys);
+    });
+  });
+}
+
+NullableString ReadString(const Document& document, const String& section, const String& key) {
+  return document.Visit([&](const auto& index) -> NullableString {
+    using Unit = UnitOf<decltype(index)>;
+    const auto section_name = Encode<Unit>(section);
+    const auto key_name = Encode<Unit>(key);
+    if (!section_name || !key_name) return std::nullopt;
+    // A read by key trims the section's name; the section listing does not.
+    const std::optional<std::size_t> found = index.FindSection(Trim(TextView<Unit>(*section_name)));
+    if (!found) return std::nullopt;
+    const auto value = index.ReadKey(*found, *key_name);
+    if (!value) return std::nullopt;
+    return Decode(*value);
+  });
+}
+
+Change WriteString(const Document& document, const String& section, const String& key,
+                   const NullableString& value) {
+  return Changed(document, [&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    const auto section_name = Encode<Unit>(section);
+    const auto key_name = Encode<Unit>(key);
+    if (!section_name || !key_name) return Refused<Unit>();
+    if (!value) return index.DeleteKey(*section_name, *key_name);
+    const auto text = Encode<Unit>(*value);
+    if (!text) return Refused<Unit>();
+    return index.SetKey(*section_name, *key_name, *text);
+  });
+}
+
+Change WriteSection(const Document& document, const String& section,
+                    const std::optional<std::vector<String>>& lines) {
+  return Changed(document, [&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    const auto section_name = Encode<Unit>(section);
+    if (!section_name) return Refused<Unit>();
+    if (!lines) return index.DeleteSection(*section_name);
+    std::vector<Text<Unit>> encoded;
+    for (const String& line : *lines) {
+      auto text = Encode<Unit>(line);
+      if (!text) return Refused<Unit>();
+      encoded.push_back(std::move(*text));
+    }
+    const std::vector<TextView<Unit>> views(encoded.begin(), encoded.end());
+    return index.ReplaceSection(*section_name, views);
+  });
+}
+
+}  // namespace corvane::inifile

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvane/store.hpp"
+#include "inifile/document.hpp"
+
+// The profile store's operations on one file's content, in the object
+// model's text: names and values in UTF-16, the file's own encoding inside
+// (UTF-8, or UTF-16 with its byte order mark). Every store over this parser
+// (the Linux store, the in-memory one of the tests) answers through these,
+// adding only where the bytes come from and go to.
+namespace corvane::inifile {
+
+std::vector<String> SectionNames(const Document& document);
+std::vector<String> KeyNames(const Document& document, const String& section);
+void LoadTree(const Document& document, TreeBuilder& builder);
+NullableString ReadString(const Document& document, const String& section, const String& key);
+
+// What an edit makes of a file: nothing to do, the file's new bytes, or
+// nothing because the file cannot hold what was asked for.
+struct Change {
+  EditKind kind = EditKind::Unchanged;
+  std::string bytes;
+};
+
+// As ProfileStore::WriteString and WriteSection would change the file.
+Change WriteString(const Document& document, const String& section, const String& key,
+                   const NullableString& value);
+Change WriteSection(const Document& document, const String& section,
+                    const std::optional<std::vector<String>>& lines);
+
+}  // namespace corvane::inifile

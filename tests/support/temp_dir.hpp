@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "corvane/text.hpp"
+
+// What every test target shares: a temporary directory of its own, and
+// whole-file reads and writes.
+namespace corvane::testing {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it (whatever its permissions) at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The directory, and a path below it, as the library spells paths.
+  String Text() const;
+  String Path(const std::string& name) const;
+
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+String Utf16(const std::string& utf8);
+
+// Runs body as a user without privileges, so that permission bits apply to
+// it: directly when this process has none, else in a child process that
+// drops them first. Answers what body answers (255 when it cannot run).
+int RunUnprivileged(const std::function<int()>& body);
+
+}  // namespace corvane::testing
