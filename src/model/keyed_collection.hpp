@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corvane/errors.hpp"
+#include "corvane/name_slots.hpp"
 #include "corvane/names.hpp"
 #include "corvane/node.hpp"
 #include "corvane/text.hpp"
@@ -106,13 +107,13 @@ class KeyedCollection {
     ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(position));
     for (std::size_t i = position; i < ends_.size(); ++i) ends_[i] -= length;
     if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
-    slots_.clear();
+    slots_.Clear();
     if (Size() > kLinearSearchLimit) Rebuild(Size());
   }
 
   // Drops every element, as Remove does.
   void Clear() {
-    slots_.clear();
+    slots_.Clear();
     made_.clear();
     ends_.clear();
     names_.clear();
@@ -130,9 +131,7 @@ class KeyedCollection {
   // Up to this many elements a scan beats a hash index (most sections hold
   // a handful of keys); beyond it lookups go through the index.
   static constexpr std::size_t kLinearSearchLimit = 16;
-  // Slots of the index per element at least: keeps probe runs short.
-  static constexpr std::size_t kSlotsPerElement = 2;
-  static constexpr std::uint32_t kFreeSlot = 0;
+  static constexpr std::size_t kMinSlots = 2 * kLinearSearchLimit;
 
   std::size_t Size() const { return ends_.size(); }
   std::uint32_t Begin(std::size_t position) const {
@@ -168,27 +167,17 @@ class KeyedCollection {
       throw Error(errOutOfMemory, source_);
     }
     ends_.push_back(static_cast<std::uint32_t>(names_.size()));
-    if (!slots_.empty() && kSlotsPerElement * Size() <= slots_.size()) {
-      Enter(Size() - 1);
+    if (!slots_.empty() && slots_.Fits(Size())) {
+      slots_.Enter(Size() - 1, names::FoldedHash(Name(Size() - 1)));
     } else if (Size() > kLinearSearchLimit) {
       Rebuild(Size());
     }
   }
 
-  // Open addressing over the positions (plus one; kFreeSlot when free),
-  // sized for at least that many elements.
+  // The index, sized for twice that many elements so that it regrows seldom.
   void Rebuild(std::size_t capacity) {
-    std::size_t size = 2 * kLinearSearchLimit;
-    while (size < 2 * kSlotsPerElement * std::max(capacity, Size())) size *= 2;
-    slots_.assign(size, kFreeSlot);
-    for (std::size_t i = 0; i < Size(); ++i) Enter(i);
-  }
-
-  void Enter(std::size_t position) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = names::FoldedHash(Name(position)) & mask;
-    while (slots_[slot] != kFreeSlot) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(position + 1);
+    slots_.Reset(2 * std::max(capacity, Size()), kMinSlots);
+    for (std::size_t i = 0; i < Size(); ++i) slots_.Enter(i, names::FoldedHash(Name(i)));
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
@@ -205,13 +194,9 @@ class KeyedCollection {
       }
       return std::nullopt;
     }
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = names::FoldedHash(key) & mask; slots_[slot] != kFreeSlot;
-         slot = (slot + 1) & mask) {
-      const std::size_t position = slots_[slot] - 1;
-      if (names::EqualsIgnoringAsciiCase(Name(position), key)) return position;
-    }
-    return std::nullopt;
+    return slots_.Find(names::FoldedHash(key), [&](std::size_t position) {
+      return names::EqualsIgnoringAsciiCase(Name(position), key);
+    });
   }
 
   std::size_t Found(std::u16string_view key) const {
@@ -222,10 +207,10 @@ class KeyedCollection {
 
   const char16_t* source_;
   [[no_unique_address]] Make make_;
-  String names_;                      // the names added alone, one after another
-  std::vector<std::uint32_t> ends_;   // where each element's packed name ends
-  std::vector<Owned<T>> made_;        // the made elements by position, once any is
-  std::vector<std::uint32_t> slots_;  // the hash index, for large collections
+  String names_;                     // the names added alone, one after another
+  std::vector<std::uint32_t> ends_;  // where each element's packed name ends
+  std::vector<Owned<T>> made_;       // the made elements by position, once any is
+  names::NameSlots slots_;           // the hash index, for large collections
 };
 
 }  // namespace corvane::detail

@@ -15,9 +15,8 @@ namespace {
 template <class Unit>
 constexpr Unit kCrLf[] = {Unit('\r'), Unit('\n')};
 
-constexpr std::size_t kTypicalLineUnits = 32;    // a guess at a line's length, to reserve for
-constexpr std::size_t kMinNameSlots = 16;        // slots of the smallest name table
-constexpr std::size_t kNameSlotsPerSection = 2;  // keeps probe runs short
+constexpr std::size_t kTypicalLineUnits = 32;  // a guess at a line's length, to reserve for
+constexpr std::size_t kMinNameSlots = 16;      // slots of the smallest name table
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;  // 1 in each byte of a word
 constexpr std::uint64_t kHighBitOfEveryByte = kEveryByte << 7;
@@ -138,19 +137,19 @@ TextView<Unit> Index<Unit>::SectionName(std::size_t section) const {
 
 template <class Unit>
 void Index<Unit>::EnterSectionNames() {
-  std::size_t slots = kMinNameSlots;
-  while (slots < kNameSlotsPerSection * sections_.size()) slots *= 2;
-  name_slots_.assign(slots, 0);
+  name_slots_.Reset(sections_.size(), kMinNameSlots);
   for (std::size_t section = 0; section < sections_.size(); ++section) {
     const TextView<Unit> name = SectionName(section);
-    for (std::size_t slot = FoldedHash(name) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
-      if (name_slots_[slot] == 0) {
-        name_slots_[slot] = section + 1;
-        sections_[section].first_of_its_name = true;
-        break;
-      }
-      if (EqualsIgnoringAsciiCase(SectionName(name_slots_[slot] - 1), name)) break;
-    }
+    const std::size_t hash = FoldedHash(name);
+    const bool repeat = name_slots_
+                            .Find(hash,
+                                  [&](std::size_t entered) {
+                                    return EqualsIgnoringAsciiCase(SectionName(entered), name);
+                                  })
+                            .has_value();
+    if (repeat) continue;
+    name_slots_.Enter(section, hash);
+    sections_[section].first_of_its_name = true;
   }
 }
 
@@ -201,16 +200,11 @@ std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> wanted) const
       return guess;
     }
   }
-  const std::size_t mask = name_slots_.size() - 1;
-  for (std::size_t slot = FoldedHash(wanted) & mask; name_slots_[slot] != 0;
-       slot = (slot + 1) & mask) {
-    const std::size_t section = name_slots_[slot] - 1;
-    if (EqualsIgnoringAsciiCase(SectionName(section), wanted)) {
-      next_section_guess_.store(section + 1, std::memory_order_relaxed);
-      return section;
-    }
-  }
-  return std::nullopt;
+  const std::optional<std::size_t> found = name_slots_.Find(
+      FoldedHash(wanted),
+      [&](std::size_t section) { return EqualsIgnoringAsciiCase(SectionName(section), wanted); });
+  if (found) next_section_guess_.store(*found + 1, std::memory_order_relaxed);
+  return found;
 }
 
 template <class Unit>

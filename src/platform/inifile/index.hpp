@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "corvane/name_slots.hpp"
 #include "inifile/text_rules.hpp"
 
 namespace corvane::inifile {
@@ -133,10 +134,8 @@ class Index {
   // Where each line begins; the rest of a line's span follows from the text.
   std::vector<std::size_t> line_begins_;
   std::vector<SectionSpan> sections_;
-  // Open addressing over the sections' names, case folded: each slot holds
-  // a section's position plus one, or 0 when free. Only a name's first
-  // section is entered.
-  std::vector<std::size_t> name_slots_;
+  // The sections by name; only a name's first section is entered.
+  names::NameSlots name_slots_;
   // Callers mostly ask for the sections in file order: the one after the
   // last found is tried before the table, whose slots lie all over memory.
   mutable std::atomic<std::size_t> next_section_guess_ = 0;
