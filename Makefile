@@ -1,12 +1,12 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native asan fuzz win32 win32-build bench
+.PHONY: demo check setup native asan fuzz win32 win32-build bench bench-python
 
 demo: setup win32-build
 	scripts/tour
 
-check: setup native asan fuzz win32 bench
+check: setup native asan fuzz win32 bench bench-python
 
 setup:
 	scripts/setup
@@ -35,3 +35,6 @@ win32: win32-build
 
 bench: native
 	scripts/bench
+
+bench-python: native
+	scripts/bench-python

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The corvane module beside Python's configparser, on the same generated
+files in the same run: opening a file and reading every value, and writing
+one key (configparser writes the whole file; corvane edits one line under a
+lock and replaces the file atomically). Prints each figure and the ratio
+corvane / configparser: below 1 means corvane is faster.
+
+  python_bench.py   (with the corvane module on PYTHONPATH)
+"""
+
+import configparser
+import pathlib
+import tempfile
+import time
+
+import corvane
+
+SIZES = [1000, 10000]  # sections per file
+KEYS = 10  # keys per section
+REPEATS = {1000: 7, 10000: 3}  # runs of each figure; the fastest counts
+WRITES = 20  # writes of one key per run, each of a new value
+
+
+def generate(path, sections):
+    lines = ["; generated for the comparison with configparser", ""]
+    for s in range(sections):
+        lines.append(f"[section{s}]")
+        lines += [f"key{k} = value {s}.{k}" for k in range(KEYS)]
+        lines.append("")
+    path.write_text("\n".join(lines), encoding="utf-8")
+
+
+def fastest(run, repeats):
+    best = float("inf")
+    for _ in range(repeats):
+        start = time.perf_counter()
+        run()
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
+def corvane_read_all(path):
+    def run():
+        ini = corvane.open(path)
+        for name in ini:
+            for key, value in ini[name].items():
+                pass
+    return run
+
+
+def configparser_read_all(path):
+    def run():
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.read(path, encoding="utf-8")
+        for name in parser.sections():
+            for key, value in parser[name].items():
+                pass
+    return run
+
+
+def corvane_write(path, section):
+    ini = corvane.open(path)
+    counter = iter(range(10**9))
+
+    def run():
+        for _ in range(WRITES):
+            ini[section]["key5"] = f"new {next(counter)}"
+    return run
+
+
+def configparser_write(path, section):
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.read(path, encoding="utf-8")
+    counter = iter(range(10**9))
+
+    def run():
+        for _ in range(WRITES):
+            parser[section]["key5"] = f"new {next(counter)}"
+            with open(path, "w", encoding="utf-8") as f:
+                parser.write(f)
+    return run
+
+
+def main():
+    print(f"{'figure':34} {'corvane':>12} {'configparser':>14} {'corvane / configparser':>24}")
+    with tempfile.TemporaryDirectory() as work:
+        for sections in SIZES:
+            ours = pathlib.Path(work, f"corvane{sections}.ini")
+            theirs = pathlib.Path(work, f"configparser{sections}.ini")
+            generate(ours, sections)
+            generate(theirs, sections)
+            middle = f"section{sections // 2}"
+            repeats = REPEATS[sections]
+            figures = [
+                (f"open + read all, {sections // 1000}k x {KEYS}",
+                 fastest(corvane_read_all(ours), repeats),
+                 fastest(configparser_read_all(theirs), repeats)),
+                (f"one key write, {sections // 1000}k x {KEYS}",
+                 fastest(corvane_write(ours, middle), repeats) / WRITES,
+                 fastest(configparser_write(theirs, middle), repeats) / WRITES),
+            ]
+            for name, a, b in figures:
+                print(f"{name:34} {a * 1e3:9.2f} ms {b * 1e3:11.2f} ms {a / b:23.2f}x")
+
+
+if __name__ == "__main__":
+    main()
