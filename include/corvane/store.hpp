@@ -14,6 +14,7 @@ struct WriteResult {
     Written,
     Failed,           // code holds the Windows error code (what GetLastError gives)
     Unrepresentable,  // the value holds a character the file's encoding cannot store
+    Held,             // what was to be added is there already; nothing was written
   };
   Status status = Status::Written;
   std::uint32_t code = 0;
@@ -21,6 +22,7 @@ struct WriteResult {
   static WriteResult Ok() { return {}; }
   static WriteResult Error(std::uint32_t code) { return {Status::Failed, code}; }
   static WriteResult CannotRepresent() { return {Status::Unrepresentable, 0}; }
+  static WriteResult AlreadyHeld() { return {Status::Held, 0}; }
   bool ok() const { return status == Status::Written; }
 };
 
@@ -71,6 +73,12 @@ class ProfileStore {
   // name the lines before the first header, is never written.
   virtual WriteResult WriteString(const String& path, const String& section, const String& key,
                                   const NullableString& value) = 0;
+
+  // Adds the section without keys where the file holds no section of that
+  // name (trimmed, any case); answers AlreadyHeld, writing nothing, where it
+  // does. A store that locks the file tests and adds under the one lock, so
+  // that two programs adding one section never empty each other's.
+  virtual WriteResult AddSection(const String& path, const String& section) = 0;
 
   // Replaces the section's lines (creating the section when missing);
   // nullopt deletes the section with all its lines.

@@ -73,14 +73,14 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     detail::RefuseLineBreaks(messages::kSections, sSectionName, path);
     detail::RefuseBlankSectionName(sSectionName, path);
     const String name = detail::StoredName(sSectionName);
-    // The file may hold the section although the tree does not know it yet;
-    // writing it would wipe its keys.
-    if (elements_->Contains(name) || detail::NamesHold(store.SectionNames(path), name)) {
+    if (elements_->Contains(name)) throw messages::SectionExists(sSectionName, path);
+    // The file may hold the section although the tree does not know it yet
+    // (another program added it): the store then adds nothing, rather than
+    // wipe its keys.
+    const WriteResult added = store.AddSection(path, name);
+    if (added.status == WriteResult::Status::Held)
       throw messages::SectionExists(sSectionName, path);
-    }
-    detail::RaiseUnlessNameWritten(messages::kSections,
-                                   store.WriteSection(path, name, std::vector<String>{}),
-                                   sSectionName, path);
+    detail::RaiseUnlessNameWritten(messages::kSections, added, sSectionName, path);
     Owned<clsSection> section(new clsSection(*this));
     section->SetName(name);
     Ref<clsSection> result = section.get();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -263,6 +264,39 @@ TEST_F(IniFileTest, ErrorsAreRuntimeErrorsThatSayWhatHappened) {
     const auto& error = dynamic_cast<const Error&>(e);
     EXPECT_EQ(error.Number(), errFileExistence);
     EXPECT_EQ(error.Source(), u"Corvane.clsHelper");
+  }
+}
+
+// Writers that all create the same new section at once: the section is added
+// under the file's lock only where it is missing, so none empties the keys
+// another gave it.
+TEST_F(IniFileTest, WritersAddingOneNewSectionAtOnceLoseNoKey) {
+  constexpr int kWriters = 6;  // processes at once
+  constexpr int kRounds = 10;  // fresh sections each writer adds a key to
+  const std::string path = PathOf("shared.ini");
+  dir.Write("shared.ini", "[keep]\r\nk=v\r\n");
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      bool ok = true;
+      for (int round = 0; round < kRounds; ++round) {
+        IniFile ini = IniFile::Open(path);
+        ini.Set("s" + std::to_string(round), "w" + std::to_string(w), "1");
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  IniFile ini = IniFile::Open(path);
+  for (int round = 0; round < kRounds; ++round) {
+    EXPECT_EQ(ini.Keys("s" + std::to_string(round)).size(), static_cast<std::size_t>(kWriters))
+        << "round " << round;
   }
 }
 

@@ -44,7 +44,7 @@ ERRORS = [
     ("key_name_with_equals", lambda d, ini: ini.set("db", "a=b", "v"),
      (corvane.RefusedError, ValueError), corvane.errIllegalChars, "Corvane.clsKeys",
      "The name 'a=b' cannot be written as a key to '{d}/app.ini': a key name must not "
-     "contain '=' or begin with '['." + NOT_WRITTEN),
+     "contain '='." + NOT_WRITTEN),
     ("section_name_with_line_break", lambda d, ini: ini.set("a\nb", "k", "v"),
      (corvane.RefusedError, ValueError), corvane.errIllegalChars, "Corvane.clsSections",
      "The name 'a\nb' contains line breaks or NUL characters and cannot be written to "

@@ -58,9 +58,7 @@ def test_concurrent_writers_lose_nothing(app):
     assert re.sub(rb"w\d+k\d+=\d+\n", b"", text[:text.index(b"[writer")]) == APP
 
 
-# Adding a section checks that the file lacks it, then writes it empty, out
-# of the lock: keys that another process gave it in between are wiped.
-@pytest.mark.xfail(reason="a section added by two processes at once can lose keys")
+# Every writer adds the same new section: none may empty another's keys.
 def test_writers_adding_one_section_at_once_lose_nothing(app):
     run_writers(app, "shared")
 

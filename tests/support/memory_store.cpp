@@ -36,6 +36,8 @@ WriteResult MemoryStore::Write(const String& path, const Edit& edit) {
   switch (change.kind) {
     case inifile::EditKind::Unrepresentable:
       return WriteResult::CannotRepresent();
+    case inifile::EditKind::Held:
+      return WriteResult::AlreadyHeld();
     case inifile::EditKind::Changed:
       files_[path] = std::move(change.bytes);
       break;
@@ -49,6 +51,12 @@ WriteResult MemoryStore::WriteString(const String& path, const String& section, 
                                      const NullableString& value) {
   return Write(path, [&](const inifile::Document& document) {
     return inifile::WriteString(document, section, key, value);
+  });
+}
+
+WriteResult MemoryStore::AddSection(const String& path, const String& section) {
+  return Write(path, [&](const inifile::Document& document) {
+    return inifile::AddSection(document, section);
   });
 }
 

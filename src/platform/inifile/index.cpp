@@ -371,6 +371,14 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
 }
 
 template <class Unit>
+Edit<Unit> Index<Unit>::AddSection(TextView<Unit> section) const {
+  const TextView<Unit> name = Trim(section);
+  if (name.empty() || HasLineBreakOrNul(name)) return Unrepresentable<Unit>();
+  if (FindSection(name)) return {EditKind::Held, {}};
+  return Changed(text_.size(), text_.size(), BreakBeforeAppend() + HeaderLine(name));
+}
+
+template <class Unit>
 Edit<Unit> Index<Unit>::ReplaceSection(TextView<Unit> section,
                                        const std::vector<TextView<Unit>>& lines) const {
   const TextView<Unit> name = Trim(section);

@@ -42,7 +42,8 @@ struct Splice {
 // nothing because the text cannot hold what was asked for without changing
 // the meaning of other lines (a line break or a NUL in a name or value, an
 // '=' in a key, a line that would read as a header, a blank section name).
-enum class EditKind { Unchanged, Changed, Unrepresentable };
+// Held: nothing, because what an addition was to add is there already.
+enum class EditKind { Unchanged, Changed, Unrepresentable, Held };
 
 template <class Unit>
 struct Edit {
@@ -103,6 +104,7 @@ class Index {
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
   Edit<Unit> DeleteKey(TextView<Unit> section, TextView<Unit> key) const;
+  Edit<Unit> AddSection(TextView<Unit> section) const;
   Edit<Unit> ReplaceSection(TextView<Unit> section, const std::vector<TextView<Unit>>& lines) const;
   Edit<Unit> DeleteSection(TextView<Unit> section) const;
 

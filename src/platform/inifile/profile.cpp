@@ -137,6 +137,15 @@ Change WriteString(const Document& document, const String& section, const String
   });
 }
 
+Change AddSection(const Document& document, const String& section) {
+  return Changed(document, [&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    const auto section_name = Encode<Unit>(section);
+    if (!section_name) return Refused<Unit>();
+    return index.AddSection(*section_name);
+  });
+}
+
 Change WriteSection(const Document& document, const String& section,
                     const std::optional<std::vector<String>>& lines) {
   return Changed(document, [&](const auto& index) {

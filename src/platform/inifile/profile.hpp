@@ -20,15 +20,17 @@ void LoadTree(const Document& document, TreeBuilder& builder);
 NullableString ReadString(const Document& document, const String& section, const String& key);
 
 // What an edit makes of a file: nothing to do, the file's new bytes, or
-// nothing because the file cannot hold what was asked for.
+// nothing because the file cannot hold what was asked for or already holds
+// what was to be added.
 struct Change {
   EditKind kind = EditKind::Unchanged;
   std::string bytes;
 };
 
-// As ProfileStore::WriteString and WriteSection would change the file.
+// As ProfileStore::WriteString, AddSection and WriteSection would change the file.
 Change WriteString(const Document& document, const String& section, const String& key,
                    const NullableString& value);
+Change AddSection(const Document& document, const String& section);
 Change WriteSection(const Document& document, const String& section,
                     const std::optional<std::vector<String>>& lines);
 

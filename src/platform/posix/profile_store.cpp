@@ -180,6 +180,12 @@ WriteResult PosixProfileStore::WriteString(const String& path, const String& sec
   });
 }
 
+WriteResult PosixProfileStore::AddSection(const String& path, const String& section) {
+  return Modify(path, [&](const inifile::Document& document) {
+    return inifile::AddSection(document, section);
+  });
+}
+
 WriteResult PosixProfileStore::WriteSection(const String& path, const String& section,
                                             const std::optional<std::vector<String>>& lines) {
   return Modify(path, [&](const inifile::Document& document) {
@@ -201,6 +207,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
                          const struct stat* existing) -> std::optional<WriteResult> {
     auto [kind, bytes] = editor(document);
     if (kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
+    if (kind == inifile::EditKind::Held) return WriteResult::AlreadyHeld();
     if (kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
     const ReplaceOutcome placed = ReplaceFile(target, bytes, existing);
     if (placed.start_over) return std::nullopt;

@@ -44,6 +44,7 @@ class PosixProfileStore : public ProfileStore {
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
+  WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
 

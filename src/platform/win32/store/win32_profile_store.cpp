@@ -121,12 +121,13 @@ std::vector<String> Win32ProfileStore::KeyNames(const String& path, const String
   // The platform lists the section's lines; a key line's name is its text
   // before the first '='.
   std::vector<String> names;
-  for (const String& line : SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
+  for (const String& line : SplitList(WholeAnswer(2, [&](char*buffer, DWORD size) {
          return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
        }))) {
     const std::size_t equals = line.find(u'=');
     if (equals == String::npos) continue;
-    const std::u16string_view key = names::Trim<char16_t>(std::u16string_view(line).substr(0, equals));
+    const std::u16string_view key =
+        names::Trim<char16_t>(std::u16string_view(line).substr(0, equals));
     if (!key.empty() && key.front() == u';') continue;
     names.emplace_back(key);
   }
@@ -161,6 +162,16 @@ WriteResult Win32ProfileStore::WriteString(const String& path, const String& sec
   }
   return Outcome(WritePrivateProfileStringA(sectionName->c_str(), keyName->c_str(),
                                             text ? text->c_str() : nullptr, file->c_str()));
+}
+
+WriteResult Win32ProfileStore::AddSection(const String& path, const String& section) {
+  // The platform's functions take no lock: between the test and the write
+  // another program may add the section, whose keys the write then empties.
+  const auto file = AnsiFullPath(path);
+  if (file && Listed(ListSections(*file), String(names::Trim<char16_t>(section)))) {
+    return WriteResult::AlreadyHeld();
+  }
+  return WriteSection(path, section, std::vector<String>{});
 }
 
 WriteResult Win32ProfileStore::WriteSection(const String& path, const String& section,

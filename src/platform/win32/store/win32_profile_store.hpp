@@ -19,6 +19,7 @@ class Win32ProfileStore final : public ProfileStore {
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
+  WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
 };
