@@ -74,6 +74,13 @@ const VARIANT& Referred(const VARIANT& argument) {
 
 }  // namespace
 
+HRESULT CheckShape(const DISPPARAMS& given) {
+  if (given.cNamedArgs > given.cArgs) return DISP_E_BADPARAMCOUNT;
+  if (given.cArgs > 0 && !given.rgvarg) return E_INVALIDARG;
+  if (given.cNamedArgs > 0 && !given.rgdispidNamedArgs) return E_INVALIDARG;
+  return S_OK;
+}
+
 bool AppliesPropertyToArguments(ITypeInfo& type, DISPID member, WORD flags,
                                 const DISPPARAMS& given) {
   if (flags != DISPATCH_METHOD || given.cArgs == 0) return false;
@@ -135,6 +142,8 @@ void ScriptArguments::Adapt(const ELEMDESC& parameter, VARIANT& argument) {
     argument = Default(parameter);
     return;
   }
+  // A reference to nothing is what the vtable answers E_POINTER for.
+  if ((V_VT(&argument) & VT_BYREF) && !V_BYREF(&argument)) throw ComFailure{E_POINTER};
   const VARIANT& value = Referred(argument);
   VARIANT adapted;
   VariantInit(&adapted);
