@@ -133,5 +133,61 @@ TEST(DispatchParamsByReference, AReferenceToNothingIsRefused) {
   }
 }
 
+TEST(NullStringByValue, DeletesTheKeyAsByReferenceAndThroughTheVtable) {
+  enum class Way { Vtable, ByValue, ByReference };
+  for (const Way way : {Way::Vtable, Way::ByValue, Way::ByReference}) {
+    SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way));
+    TempDir dir;
+    ComPtr<_clsCorvane> ini = OpenFile(dir, "[a]\r\nk=v\r\nother=w\r\n");
+    Bstr section = NewBstr(L"a");
+    Bstr key = NewBstr(L"k");
+    VARIANT null;
+    VariantInit(&null);
+    V_VT(&null) = VT_BSTR;
+    V_BSTR(&null) = nullptr;
+    if (way == Way::Vtable) {
+      Bstr none;
+      ASSERT_EQ(ini->SetValue(section.out(), key.out(), none.out()), S_OK);
+    } else {
+      ComPtr<IDispatch> file;
+      ini->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(file.out()));
+      VARIANT sectionArgument = StringValue(L"a");
+      VARIANT keyArgument = StringValue(L"k");
+      VARIANT reference = RefTo(null);
+      VARIANT* value = way == Way::ByValue ? &null : &reference;
+      ASSERT_EQ(
+          Invoke(file.get(), kSetValue, kMethod, {&sectionArgument, &keyArgument, value}).status,
+          S_OK);
+      VariantClear(&sectionArgument);
+      VariantClear(&keyArgument);
+    }
+    EXPECT_EQ(ReadFile(dir / L"given.INI"), "[a]\r\nother=w\r\n");
+    // The caller's variable still holds its null string.
+    EXPECT_EQ(V_VT(&null), VT_BSTR);
+    EXPECT_EQ(V_BSTR(&null), nullptr);
+  }
+}
+
+TEST(NullStringByValue, AssignsTheNullValueOfAKeyThroughItsPut) {
+  TempDir dir;
+  ComPtr<_clsCorvane> ini = OpenFile(dir, "[a]\r\nk=v\r\n");
+  Bstr section = NewBstr(L"a");
+  Bstr name = NewBstr(L"k");
+  ComPtr<_clsSection> found;
+  ASSERT_EQ(ini->GetSection(section.out(), found.out()), S_OK);
+  ComPtr<_clsKeys> keys;
+  ASSERT_EQ(found->get_Keys(keys.out()), S_OK);
+  ComPtr<_clsKey> key;
+  ASSERT_EQ(keys->Item(name.out(), key.out()), S_OK);
+  VARIANT null;
+  VariantInit(&null);
+  V_VT(&null) = VT_BSTR;
+  V_BSTR(&null) = nullptr;
+  constexpr DISPID kValue = 0x68030001;
+  ASSERT_EQ(Invoke(key.get(), kValue, DISPATCH_PROPERTYPUT, {&null}, DISPID_PROPERTYPUT).status,
+            S_OK);
+  EXPECT_EQ(ReadFile(dir / L"given.INI"), "[a]\r\n");
+}
+
 }  // namespace
 }  // namespace corvane::client

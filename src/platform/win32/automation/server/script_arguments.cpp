@@ -152,6 +152,11 @@ void ScriptArguments::Adapt(const ELEMDESC& parameter, VARIANT& argument) {
     V_VT(&adapted) = VT_BYREF | VT_BSTR;
     if (&value != &argument && V_VT(&value) == VT_BSTR) {
       V_BSTRREF(&adapted) = &V_BSTR(const_cast<VARIANT*>(&value));
+    } else if (V_VT(&value) == VT_BSTR) {
+      // A copy that keeps the null string null: the platform's conversion
+      // would make it empty, and a null value deletes where "" does not.
+      strings_.push_back(MakeBstr(NullableTextOf(V_BSTR(&value))));
+      V_BSTRREF(&adapted) = strings_.back().out();
     } else {
       Variant converted;
       Check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&value), 0, VT_BSTR));
