@@ -113,6 +113,7 @@ const std::vector<Interface> kInterfaces = {
 
 // Entries of IUnknown and IDispatch before an interface's own members.
 constexpr int kInheritedEntries = 7;
+constexpr int kSlotBytes = sizeof(void*);
 
 class TypeLibrary : public ::testing::Test {
  protected:
@@ -160,7 +161,9 @@ TEST_F(TypeLibrary, NamesTheLibraryWithoutHelpOrFlags) {
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->lcid, 0u);
-  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  // Built for the module's own bitness: a 64-bit module with a 32-bit
+  // library would register it under the other bitness's entry.
+  EXPECT_EQ(attributes->syskind, kSysKind);
   // The loader adds that it read the library from a file; the library sets none.
   EXPECT_EQ(attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
   library_->ReleaseTLibAttr(attributes);
@@ -285,7 +288,8 @@ TEST_F(TypeLibrary, GivesEveryMemberItsEntryIdKindAndParameters) {
       EXPECT_EQ(desc->invkind, member.kind);
       EXPECT_EQ(desc->funckind, FUNC_PUREVIRTUAL);
       EXPECT_EQ(desc->callconv, CC_STDCALL);
-      EXPECT_EQ(desc->oVft, static_cast<SHORT>((kInheritedEntries + index) * sizeof(void*)));
+      // One pointer a slot: 4 bytes in the 32-bit library, 8 in the 64-bit one.
+      EXPECT_EQ(desc->oVft, static_cast<SHORT>((kInheritedEntries + index) * kSlotBytes));
       EXPECT_EQ(desc->elemdescFunc.tdesc.vt, VT_HRESULT);
       EXPECT_EQ((desc->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, member.hidden);
       const auto optional = std::count_if(member.parameters.begin(), member.parameters.end(),
