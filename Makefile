@@ -1,7 +1,7 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native asan fuzz win32 win32-build win64 win64-build dist bench
+.PHONY: demo check setup native asan fuzz win32 win32-build win64 win64-build dist reference bench
 
 demo: setup win32-build
 	scripts/tour
@@ -43,6 +43,10 @@ win64-build: win32-build
 
 win64: win64-build
 	ctest --preset win64
+
+# docs/reference.md from the type library, after Corvane.idl changed.
+reference: win32-build
+	cmake --build --preset win32 --target reference
 
 dist: win64-build
 	cmake --build --preset win64 --target dist
