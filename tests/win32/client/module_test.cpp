@@ -288,9 +288,10 @@ TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  constexpr DWORD kVersion = CORVANE_VERSION_MAJOR << 16 | CORVANE_VERSION_MINOR;
+  EXPECT_EQ(fixed->dwFileVersionMS, kVersion);
   EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionMS, kVersion);
   EXPECT_EQ(fixed->dwProductVersionLS, 0u);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
   EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
@@ -304,9 +305,12 @@ TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
   EXPECT_EQ(translation->language, 0x0409);
   EXPECT_EQ(translation->codePage, 0x04B0);
 
+  // 1.00 for 1.0.
+  wchar_t version[16];
+  swprintf(version, std::size(version), L"%d.%02d", CORVANE_VERSION_MAJOR, CORVANE_VERSION_MINOR);
   const std::pair<const wchar_t*, const wchar_t*> strings[] = {
-      {L"ProductName", L"Corvane"},          {L"FileVersion", L"1.00"},
-      {L"ProductVersion", L"1.00"},          {L"InternalName", L"Corvane"},
+      {L"ProductName", L"Corvane"},          {L"FileVersion", version},
+      {L"ProductVersion", version},          {L"InternalName", L"Corvane"},
       {L"OriginalFilename", L"Corvane.dll"}, {L"OLESelfRegister", L""},
   };
   for (const auto& [name, expected] : strings) {
