@@ -36,9 +36,10 @@ win32-build: setup
 win32: win32-build
 	ctest --preset win32
 
-# The 64-bit build also packages both DLLs and tests them side by side.
+# The 64-bit build also tests both DLLs side by side, and packages them.
 win64-build: win32-build
-	cmake --preset win64 $(PARITY) -DCORVANE_DLL_X86=$(CURDIR)/build/win32/Corvane.dll
+	cmake --preset win64 $(PARITY) -DCORVANE_DLL_X86=$(CURDIR)/build/win32/Corvane.dll \
+	  -DCORVANE_DIST_DIR=$(CURDIR)/build/dist
 	cmake --build --preset win64
 
 win64: win64-build
@@ -48,6 +49,7 @@ win64: win64-build
 reference: win32-build
 	cmake --build --preset win32 --target reference
 
+# build/dist/Corvane-<version>-windows.zip
 dist: win64-build
 	cmake --build --preset win64 --target dist
 
