@@ -277,6 +277,36 @@ TEST(Host, IsOfTheModulesBitnessAndLoadsTheBuiltModule) {
       << std::string(loaded, loaded + wcslen(loaded));
 }
 
+TEST_F(Module, UnregisteringLeavesTheRegistrationOfAnotherCopyAlone) {
+  // Another installation of the module, in another folder, registered last.
+  TempDir dir;
+  const std::wstring copy = dir / L"CorvaneCopy.dll";
+  ASSERT_TRUE(CopyFileW(DllPath().c_str(), copy.c_str(), TRUE));
+  const HMODULE other = LoadLibraryW(copy.c_str());
+  ASSERT_NE(other, nullptr);
+  const auto otherExport = [&](const char* name) {
+    return reinterpret_cast<NoArguments>(reinterpret_cast<void*>(GetProcAddress(other, name)));
+  };
+  const std::wstring classKey = L"CLSID\\" + GuidText(CLSID_clsHelper);
+  const std::wstring libraryKey =
+      L"TypeLib\\" + GuidText(LIBID_Corvane) + L"\\1.0\\0\\" + kSysKindName;
+  ASSERT_EQ(otherExport("DllRegisterServer")(), S_OK);
+
+  EXPECT_EQ(Export("DllUnregisterServer")(), S_OK);
+  EXPECT_EQ(RegistryValue(classKey + L"\\InprocServer32"), copy);
+  EXPECT_EQ(RegistryValue(L"Corvane.clsHelper\\CLSID"), GuidText(CLSID_clsHelper));
+  EXPECT_EQ(RegistryValue(libraryKey), copy);
+
+  EXPECT_EQ(otherExport("DllUnregisterServer")(), S_OK);
+  EXPECT_EQ(RegistryValue(classKey + L"\\InprocServer32"), L"<none>");
+  EXPECT_EQ(RegistryValue(L"Corvane.clsHelper\\CLSID"), L"<none>");
+  EXPECT_EQ(RegistryValue(libraryKey), L"<none>");
+  FreeLibrary(other);
+  // The fixture's registration, for the tests after this one.
+  ASSERT_EQ(Export("DllRegisterServer")(), S_OK);
+  EXPECT_EQ(RegistryValue(classKey + L"\\InprocServer32"), DllPath());
+}
+
 TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
   const std::wstring path = DllPath();
   DWORD ignored = 0;

@@ -4,6 +4,7 @@
 // (the OLE headers build on windows.h)
 #include <oleauto.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct Keys {
     RegistryKey(root, Path(key), view).Set(name, value);
   }
   bool Exists(const std::wstring& key) const { return RegistryKeyExists(root, Path(key), view); }
+  // Whether the key's default value names a module other than `module`.
+  bool NamesOther(const std::wstring& key, const std::wstring& module) const {
+    const std::optional<std::wstring> named = RegistryDefaultText(root, Path(key), view);
+    return named &&
+           CompareStringOrdinal(named->c_str(), -1, module.c_str(), -1, TRUE) != CSTR_EQUAL;
+  }
   void Delete(const std::wstring& key) const { DeleteRegistryTree(root, Path(key), view); }
 
   static std::wstring Path(const std::wstring& key) { return L"Software\\Classes\\" + key; }
@@ -152,15 +159,18 @@ HRESULT RegisterServer(Scope scope) noexcept {
 
 HRESULT UnregisterServer(Scope scope) noexcept {
   return Guarded(IID_NULL, [scope] {
+    const std::wstring module(Wide(ModulePath()));
     const Keys own{RootOf(scope), kOwnView};
     const Keys other{RootOf(scope), kOtherView};
 
-    own.Delete(ClassKey());
-    // Shared by both views: kept while the other bitness's class is registered.
-    if (!other.Exists(ClassKey())) own.Delete(kProgId);
+    // What names another copy of the module was registered by that copy,
+    // and stays.
+    if (!own.NamesOther(ClassKey() + L"\\InprocServer32", module)) own.Delete(ClassKey());
+    // Shared by both views: kept while a class is registered in either.
+    if (!own.Exists(ClassKey()) && !other.Exists(ClassKey())) own.Delete(kProgId);
 
-    own.Delete(SysKindKey(kSysKind));
-    if (other.Exists(SysKindKey(kOtherSysKind))) return;
+    if (!own.NamesOther(SysKindKey(kSysKind), module)) own.Delete(SysKindKey(kSysKind));
+    if (own.Exists(SysKindKey(kSysKind)) || other.Exists(SysKindKey(kOtherSysKind))) return;
     // The last bitness goes: the library and its interfaces, in both views.
     const ComPtr<ITypeLib> library = OwnLibrary();
     for (const Keys& keys : {own, other}) {

@@ -13,8 +13,9 @@ enum class Scope { Machine, User };
 // (apartment model, ProgID Corvane.clsHelper).
 HRESULT RegisterServer(Scope scope) noexcept;
 // Removes what RegisterServer wrote for this module's bitness, keeping what
-// a registration of the other bitness in the same scope still needs; what
-// is already gone is no failure.
+// a registration of the other bitness in the same scope still needs, and
+// the entries that name another copy of the module; what is already gone is
+// no failure.
 HRESULT UnregisterServer(Scope scope) noexcept;
 
 }  // namespace corvane::win32

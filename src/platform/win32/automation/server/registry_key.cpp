@@ -1,5 +1,8 @@
 #include "automation/server/registry_key.hpp"
 
+#include <cwchar>
+#include <utility>
+
 #include "automation/com/com_failure.hpp"
 
 namespace corvane::win32 {
@@ -22,6 +25,26 @@ bool RegistryKeyExists(HKEY root, const std::wstring& path, REGSAM view) {
   if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
+}
+
+std::optional<std::wstring> RegistryDefaultText(HKEY root, const std::wstring& path, REGSAM view) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  std::optional<std::wstring> text;
+  DWORD bytes = 0;
+  if (RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) ==
+      ERROR_SUCCESS) {
+    std::wstring value(bytes / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &bytes) ==
+        ERROR_SUCCESS) {
+      value.resize(wcslen(value.c_str()));
+      text = std::move(value);
+    }
+  }
+  RegCloseKey(key);
+  return text;
 }
 
 void DeleteRegistryTree(HKEY root, const std::wstring& path, REGSAM view) {

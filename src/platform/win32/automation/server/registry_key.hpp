@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace corvane::win32 {
@@ -26,6 +27,9 @@ class RegistryKey {
 
 // Whether the key exists in that view.
 bool RegistryKeyExists(HKEY root, const std::wstring& path, REGSAM view);
+// The key's default value when it is text; nothing when the key or the
+// value is missing.
+std::optional<std::wstring> RegistryDefaultText(HKEY root, const std::wstring& path, REGSAM view);
 // Deletes the key and everything below it in that view; a missing key is
 // no failure.
 void DeleteRegistryTree(HKEY root, const std::wstring& path, REGSAM view);
