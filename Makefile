@@ -1,12 +1,12 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native asan fuzz win32 win32-build bench bench-python
+.PHONY: demo check setup native asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python
 
 demo: setup win32-build
 	scripts/tour
 
-check: setup native asan fuzz win32 bench bench-python
+check: setup native asan fuzz win32 win64 bench bench-python
 
 setup:
 	scripts/setup
@@ -26,12 +26,32 @@ fuzz: setup
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
+# The Windows builds run the parity check against the native build's program.
+PARITY := -DCORVANE_PARITY_NATIVE=$(CURDIR)/build/native/tests/parity/corvane_parity
+
 win32-build: setup
-	cmake --preset win32
+	cmake --preset win32 $(PARITY)
 	cmake --build --preset win32
 
 win32: win32-build
 	ctest --preset win32
+
+# The 64-bit build also tests both DLLs side by side, and packages them.
+win64-build: win32-build
+	cmake --preset win64 $(PARITY) -DCORVANE_DLL_X86=$(CURDIR)/build/win32/Corvane.dll \
+	  -DCORVANE_DIST_DIR=$(CURDIR)/build/dist
+	cmake --build --preset win64
+
+win64: win64-build
+	ctest --preset win64
+
+# docs/reference.md from the type library, after Corvane.idl changed.
+reference: win32-build
+	cmake --build --preset win32 --target reference
+
+# build/dist/Corvane-<version>-windows.zip
+dist: win64-build
+	cmake --build --preset win64 --target dist
 
 bench: native
 	scripts/bench

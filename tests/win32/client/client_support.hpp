@@ -19,6 +19,11 @@ using win32::ComPtr;
 // The module under test, as the client's platform names it.
 std::wstring DllPath();
 
+// The system kind of the client's and the module's bitness, and its name
+// in the registry.
+constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
+constexpr const wchar_t* kSysKindName = sizeof(void*) == 8 ? L"win64" : L"win32";
+
 // A fresh directory of the test's own, removed with what it holds.
 class TempDir {
  public:

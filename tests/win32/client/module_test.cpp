@@ -134,7 +134,8 @@ TEST_F(Module, UnregistersEverythingAndRegistersAgain) {
   ASSERT_NE(registerServer, nullptr);
   ASSERT_NE(unregisterServer, nullptr);
   const std::wstring classKey = L"CLSID\\" + GuidText(CLSID_clsHelper);
-  const std::wstring libraryKey = L"TypeLib\\" + GuidText(LIBID_Corvane) + L"\\1.0\\0\\win32";
+  const std::wstring libraryKey =
+      L"TypeLib\\" + GuidText(LIBID_Corvane) + L"\\1.0\\0\\" + kSysKindName;
   const std::wstring interfaceKey = L"Interface\\" + GuidText(IID__clsKey);
 
   ASSERT_EQ(unregisterServer(), S_OK);
@@ -164,6 +165,148 @@ TEST_F(Module, UnregistersEverythingAndRegistersAgain) {
   EXPECT_EQ(found, CLSID_clsHelper);
 }
 
+// Every key and value below `path` in one registry view, one line each,
+// named relative to `path`; empty when the key is missing.
+std::vector<std::wstring> RegistryTree(HKEY root, const std::wstring& path) {
+  std::vector<std::wstring> lines;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return lines;
+  lines.push_back(L"[" + path + L"]");
+  wchar_t name[256];
+  wchar_t value[1024];
+  for (DWORD index = 0;; ++index) {
+    DWORD nameLength = std::size(name);
+    DWORD size = sizeof(value);
+    DWORD type = 0;
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(value),
+                      &size) != ERROR_SUCCESS) {
+      break;
+    }
+    lines.push_back(std::wstring(name) + L"=" + (type == REG_SZ ? value : L"<not text>"));
+  }
+  std::vector<std::wstring> subkeys;
+  for (DWORD index = 0;; ++index) {
+    DWORD nameLength = std::size(name);
+    if (RegEnumKeyExW(key, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    subkeys.push_back(path + L"\\" + name);
+  }
+  RegCloseKey(key);
+  for (const std::wstring& subkey : subkeys) {
+    for (std::wstring& line : RegistryTree(root, subkey)) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// What the module registers under a root's Software\Classes, paths relative
+// to it.
+std::vector<std::wstring> Registered(HKEY root) {
+  const std::wstring classes = L"Software\\Classes\\";
+  std::vector<std::wstring> lines;
+  const std::wstring keys[] = {
+      L"CLSID\\" + GuidText(CLSID_clsHelper),      L"Corvane.clsHelper",
+      L"TypeLib\\" + GuidText(LIBID_Corvane),      L"Interface\\" + GuidText(IID__clsCorvane),
+      L"Interface\\" + GuidText(IID__clsSections), L"Interface\\" + GuidText(IID__clsSection),
+      L"Interface\\" + GuidText(IID__clsKeys),     L"Interface\\" + GuidText(IID__clsKey),
+      L"Interface\\" + GuidText(IID__clsHelper)};
+  for (const std::wstring& key : keys) {
+    for (std::wstring& line : RegistryTree(root, classes + key)) {
+      if (line.rfind(L"[" + classes, 0) == 0) line.erase(1, classes.size());
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+using Install = HRESULT(STDAPICALLTYPE*)(BOOL, LPCWSTR);
+
+TEST_F(Module, InstallsForTheUserTheKeysThatMachineRegistrationWrites) {
+  const auto install =
+      reinterpret_cast<Install>(reinterpret_cast<void*>(GetProcAddress(module_, "DllInstall")));
+  ASSERT_NE(install, nullptr);
+  const std::vector<std::wstring> machine = Registered(HKEY_LOCAL_MACHINE);
+  ASSERT_FALSE(machine.empty()) << "the fixture registers the module for the machine";
+  ASSERT_EQ(install(FALSE, L"user"), S_OK);
+  EXPECT_TRUE(Registered(HKEY_CURRENT_USER).empty());
+
+  ASSERT_EQ(install(TRUE, L"User"), S_OK);
+  EXPECT_EQ(Registered(HKEY_CURRENT_USER), machine);
+  EXPECT_EQ(Registered(HKEY_LOCAL_MACHINE), machine);
+  const std::wstring server =
+      L"Software\\Classes\\CLSID\\" + GuidText(CLSID_clsHelper) + L"\\InprocServer32";
+  wchar_t value[1024];
+  DWORD size = sizeof(value);
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, server.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+                         &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::wstring(value), DllPath());
+
+  ASSERT_EQ(install(FALSE, L"user"), S_OK);
+  EXPECT_TRUE(Registered(HKEY_CURRENT_USER).empty());
+  EXPECT_EQ(Registered(HKEY_LOCAL_MACHINE), machine);
+  // Removing what is gone is no failure.
+  EXPECT_EQ(install(FALSE, L"user"), S_OK);
+}
+
+TEST_F(Module, RefusesToInstallForAScopeItDoesNotKnow) {
+  const auto install =
+      reinterpret_cast<Install>(reinterpret_cast<void*>(GetProcAddress(module_, "DllInstall")));
+  ASSERT_NE(install, nullptr);
+  const std::vector<std::wstring> machine = Registered(HKEY_LOCAL_MACHINE);
+  for (const wchar_t* scope : {L"users", L"/machine", L" user"}) {
+    EXPECT_EQ(install(TRUE, scope), E_INVALIDARG);
+    EXPECT_EQ(install(FALSE, scope), E_INVALIDARG);
+  }
+  EXPECT_TRUE(Registered(HKEY_CURRENT_USER).empty());
+  EXPECT_EQ(Registered(HKEY_LOCAL_MACHINE), machine);
+}
+
+TEST(Host, IsOfTheModulesBitnessAndLoadsTheBuiltModule) {
+  const wchar_t* architecture = _wgetenv(L"CORVANE_HOST_ARCHITECTURE");
+  ASSERT_NE(architecture, nullptr);
+  EXPECT_EQ(std::wstring(architecture), sizeof(void*) == 8 ? L"AMD64" : L"x86");
+  // Created through the registration: the module of this bitness is the one loaded.
+  ComPtr<_clsHelper> helper = NewHelper();
+  wchar_t loaded[MAX_PATH];
+  const HMODULE module = GetModuleHandleW(L"Corvane.dll");
+  ASSERT_NE(module, nullptr);
+  ASSERT_GT(GetModuleFileNameW(module, loaded, MAX_PATH), 0u);
+  EXPECT_EQ(CompareStringOrdinal(loaded, -1, DllPath().c_str(), -1, TRUE), CSTR_EQUAL)
+      << std::string(loaded, loaded + wcslen(loaded));
+}
+
+TEST_F(Module, UnregisteringLeavesTheRegistrationOfAnotherCopyAlone) {
+  // Another installation of the module, in another folder, registered last.
+  TempDir dir;
+  const std::wstring copy = dir / L"CorvaneCopy.dll";
+  ASSERT_TRUE(CopyFileW(DllPath().c_str(), copy.c_str(), TRUE));
+  const HMODULE other = LoadLibraryW(copy.c_str());
+  ASSERT_NE(other, nullptr);
+  const auto otherExport = [&](const char* name) {
+    return reinterpret_cast<NoArguments>(reinterpret_cast<void*>(GetProcAddress(other, name)));
+  };
+  const std::wstring classKey = L"CLSID\\" + GuidText(CLSID_clsHelper);
+  const std::wstring libraryKey =
+      L"TypeLib\\" + GuidText(LIBID_Corvane) + L"\\1.0\\0\\" + kSysKindName;
+  ASSERT_EQ(otherExport("DllRegisterServer")(), S_OK);
+
+  EXPECT_EQ(Export("DllUnregisterServer")(), S_OK);
+  EXPECT_EQ(RegistryValue(classKey + L"\\InprocServer32"), copy);
+  EXPECT_EQ(RegistryValue(L"Corvane.clsHelper\\CLSID"), GuidText(CLSID_clsHelper));
+  EXPECT_EQ(RegistryValue(libraryKey), copy);
+
+  EXPECT_EQ(otherExport("DllUnregisterServer")(), S_OK);
+  EXPECT_EQ(RegistryValue(classKey + L"\\InprocServer32"), L"<none>");
+  EXPECT_EQ(RegistryValue(L"Corvane.clsHelper\\CLSID"), L"<none>");
+  EXPECT_EQ(RegistryValue(libraryKey), L"<none>");
+  FreeLibrary(other);
+  // The fixture's registration, for the tests after this one.
+  ASSERT_EQ(Export("DllRegisterServer")(), S_OK);
+  EXPECT_EQ(RegistryValue(classKey + L"\\InprocServer32"), DllPath());
+}
+
 TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
   const std::wstring path = DllPath();
   DWORD ignored = 0;
@@ -175,9 +318,10 @@ TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  constexpr DWORD kVersion = CORVANE_VERSION_MAJOR << 16 | CORVANE_VERSION_MINOR;
+  EXPECT_EQ(fixed->dwFileVersionMS, kVersion);
   EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionMS, kVersion);
   EXPECT_EQ(fixed->dwProductVersionLS, 0u);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
   EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
@@ -191,9 +335,12 @@ TEST(ModuleVersion, MarksTheModuleAsSelfRegisteringWithItsVersionData) {
   EXPECT_EQ(translation->language, 0x0409);
   EXPECT_EQ(translation->codePage, 0x04B0);
 
+  // 1.00 for 1.0.
+  wchar_t version[16];
+  swprintf(version, std::size(version), L"%d.%02d", CORVANE_VERSION_MAJOR, CORVANE_VERSION_MINOR);
   const std::pair<const wchar_t*, const wchar_t*> strings[] = {
-      {L"ProductName", L"Corvane"},          {L"FileVersion", L"1.00"},
-      {L"ProductVersion", L"1.00"},          {L"InternalName", L"Corvane"},
+      {L"ProductName", L"Corvane"},          {L"FileVersion", version},
+      {L"ProductVersion", version},          {L"InternalName", L"Corvane"},
       {L"OriginalFilename", L"Corvane.dll"}, {L"OLESelfRegister", L""},
   };
   for (const auto& [name, expected] : strings) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ const std::vector<Interface> kInterfaces = {
 
 // Entries of IUnknown and IDispatch before an interface's own members.
 constexpr int kInheritedEntries = 7;
+constexpr int kSlotBytes = sizeof(void*);
 
 class TypeLibrary : public ::testing::Test {
  protected:
@@ -153,14 +155,16 @@ class TypeLibrary : public ::testing::Test {
   ComPtr<ITypeLib> library_;
 };
 
-TEST_F(TypeLibrary, NamesTheLibraryWithoutHelpOrFlags) {
+TEST_F(TypeLibrary, NamesTheLibraryWithAHelpStringAndNoFlags) {
   TLIBATTR* attributes = nullptr;
   ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->guid, LIBID_Corvane);
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->lcid, 0u);
-  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  // Built for the module's own bitness: a 64-bit module with a 32-bit
+  // library would register it under the other bitness's entry.
+  EXPECT_EQ(attributes->syskind, kSysKind);
   // The loader adds that it read the library from a file; the library sets none.
   EXPECT_EQ(attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
   library_->ReleaseTLibAttr(attributes);
@@ -170,7 +174,7 @@ TEST_F(TypeLibrary, NamesTheLibraryWithoutHelpOrFlags) {
   ASSERT_EQ(library_->GetDocumentation(-1, name.out(), doc.out(), &helpContext, helpFile.out()),
             S_OK);
   EXPECT_EQ(Text(name.get()), L"Corvane");
-  EXPECT_EQ(SysStringLen(doc.get()), 0u);
+  EXPECT_EQ(Text(doc.get()), L"Corvane 1.0: one INI file as a tree of sections, keys and values");
   EXPECT_EQ(SysStringLen(helpFile.get()), 0u);
   EXPECT_EQ(helpContext, 0u);
 }
@@ -220,6 +224,14 @@ TEST_F(TypeLibrary, HoldsTheTwelveTypesInOrderWithTheirFlags) {
     EXPECT_EQ(attributes->wMajorVerNum, 1);
     EXPECT_EQ(attributes->wMinorVerNum, 0);
     EXPECT_EQ(attributes->lcid, 0u);
+    Bstr doc, helpFile;
+    DWORD helpContext = 1;
+    ASSERT_EQ(
+        info->GetDocumentation(MEMBERID_NIL, nullptr, doc.out(), &helpContext, helpFile.out()),
+        S_OK);
+    EXPECT_GT(SysStringLen(doc.get()), 0u);
+    EXPECT_EQ(helpContext, 0u);
+    EXPECT_EQ(SysStringLen(helpFile.get()), 0u);
     if (attributes->typekind == TKIND_COCLASS) {
       // Each class implements its default interface alone, and no events.
       EXPECT_EQ(attributes->cImplTypes, 1);
@@ -285,7 +297,8 @@ TEST_F(TypeLibrary, GivesEveryMemberItsEntryIdKindAndParameters) {
       EXPECT_EQ(desc->invkind, member.kind);
       EXPECT_EQ(desc->funckind, FUNC_PUREVIRTUAL);
       EXPECT_EQ(desc->callconv, CC_STDCALL);
-      EXPECT_EQ(desc->oVft, static_cast<SHORT>((kInheritedEntries + index) * sizeof(void*)));
+      // One pointer a slot: 4 bytes in the 32-bit library, 8 in the 64-bit one.
+      EXPECT_EQ(desc->oVft, static_cast<SHORT>((kInheritedEntries + index) * kSlotBytes));
       EXPECT_EQ(desc->elemdescFunc.tdesc.vt, VT_HRESULT);
       EXPECT_EQ((desc->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, member.hidden);
       const auto optional = std::count_if(member.parameters.begin(), member.parameters.end(),
@@ -333,11 +346,24 @@ TEST_F(TypeLibrary, GivesEveryMemberItsEntryIdKindAndParameters) {
       }
       EXPECT_EQ(actualNames, expectedNames);
 
+      // One sentence that names every parameter.
       Bstr doc, helpFile;
       DWORD helpContext = 1;
-      info->GetDocumentation(desc->memid, nullptr, doc.out(), &helpContext, helpFile.out());
-      EXPECT_EQ(SysStringLen(doc.get()), 0u);
+      ASSERT_EQ(
+          info->GetDocumentation(desc->memid, nullptr, doc.out(), &helpContext, helpFile.out()),
+          S_OK);
+      const std::wstring help = Text(doc.get());
+      ASSERT_GT(help.size(), 1u);
+      EXPECT_TRUE(iswupper(help.front())) << Narrow(help);
+      EXPECT_EQ(help.back(), L'.') << Narrow(help);
+      EXPECT_EQ(help.find(L". "), std::wstring::npos) << Narrow(help);
+      for (const Parameter& parameter : member.parameters) {
+        if (parameter.name) {
+          EXPECT_NE(help.find(parameter.name), std::wstring::npos) << Narrow(parameter.name);
+        }
+      }
       EXPECT_EQ(helpContext, 0u);
+      EXPECT_EQ(SysStringLen(helpFile.get()), 0u);
       info->ReleaseFuncDesc(desc);
     }
   }

@@ -1,6 +1,7 @@
-# Running scripts with the platform's 32-bit cscript under Wine; sourced by
-# the suite runners and by scripts/tour. WINEPREFIX and WINEDEBUG come from
-# the caller's environment.
+# Running scripts with the platform's cscript under Wine; sourced by the
+# suite runners and by scripts/tour. WINEPREFIX, WINEDEBUG and CORVANE_WINE
+# (the loader, whose bitness picks the cscript: wine runs the 32-bit one,
+# wine64 the 64-bit one) come from the caller's environment.
 
 # The Windows form of an absolute Linux path: Wine maps / as Z:\.
 windows_path() {
@@ -16,9 +17,24 @@ run_cscript() {
   shift
   local status=0
   local output
-  output=$(wine cscript.exe //nologo "$(windows_path "$script")" "$@" 2>&1) || status=$?
+  output=$("${CORVANE_WINE:-wine}" cscript.exe //nologo "$(windows_path "$script")" "$@" 2>&1) ||
+    status=$?
   printf '%s\n' "${output//$'\r'/}"
   return "$status"
+}
+
+# Fails unless the cscript that run_cscript starts is of the architecture
+# CORVANE_HOST_ARCHITECTURE names (x86 or AMD64).
+check_host_architecture() {
+  local here
+  here=$(dirname "${BASH_SOURCE[0]}")
+  local actual
+  actual=$(run_cscript "$here/architecture.js")
+  if [[ $actual != "$CORVANE_HOST_ARCHITECTURE" ]]; then
+    echo "the script host is $actual, not $CORVANE_HOST_ARCHITECTURE" >&2
+    return 1
+  fi
+  echo "script host: $actual"
 }
 
 # A fresh working directory with copies of the given fixture folders, removed
@@ -30,4 +46,13 @@ make_work_dir() {
   for folder in "$@"; do
     cp -r "$folder"/. "$work"/
   done
+}
+
+# Makes the folder $1 a fresh copy of the build's prefix as wineboot made it
+# (CORVANE_WINEPREFIX_TEMPLATE) and exports it as WINEPREFIX.
+fresh_prefix() {
+  WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+  rm -rf "$1"
+  cp -a "$CORVANE_WINEPREFIX_TEMPLATE" "$1"
+  export WINEPREFIX=$1
 }

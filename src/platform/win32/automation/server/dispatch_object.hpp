@@ -40,6 +40,7 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
                                    UINT* argumentError) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (!params) return E_POINTER;
+    if (const HRESULT shape = CheckShape(*params); FAILED(shape)) return shape;
     HRESULT status = S_OK;
     const HRESULT adapted = Guarded(IID_IDispatch, [&] {
       if (AppliesPropertyToArguments(*typeInfo_.get(), member, flags, *params)) {

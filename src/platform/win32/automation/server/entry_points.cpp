@@ -8,6 +8,7 @@
 #include "automation/server/registration.hpp"
 
 using corvane::win32::HelperFactory;
+using corvane::win32::Scope;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) corvane::win32::SetModuleHandle(instance);
@@ -29,8 +30,23 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
   return corvane::win32::ModuleInUse() ? S_FALSE : S_OK;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return corvane::win32::RegisterServer(); }
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+  return corvane::win32::RegisterServer(Scope::Machine);
+}
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  return corvane::win32::UnregisterServer();
+  return corvane::win32::UnregisterServer(Scope::Machine);
+}
+
+// regsvr32 /i:user /n (and /u): the same registration for the calling user
+// alone; "machine", or nothing, is every user's, as DllRegisterServer.
+extern "C" HRESULT STDAPICALLTYPE DllInstall(BOOL install, LPCWSTR scopeName) {
+  Scope scope = Scope::Machine;
+  if (scopeName && CompareStringOrdinal(scopeName, -1, L"user", -1, TRUE) == CSTR_EQUAL) {
+    scope = Scope::User;
+  } else if (scopeName && *scopeName &&
+             CompareStringOrdinal(scopeName, -1, L"machine", -1, TRUE) != CSTR_EQUAL) {
+    return E_INVALIDARG;
+  }
+  return install ? corvane::win32::RegisterServer(scope) : corvane::win32::UnregisterServer(scope);
 }

@@ -4,14 +4,16 @@
 // (the OLE headers build on windows.h)
 #include <oleauto.h>
 
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "Corvane.h"
 #include "automation/com/bstr.hpp"
 #include "automation/com/com_ptr.hpp"
 #include "automation/server/error_transport.hpp"
 #include "automation/server/module.hpp"
+#include "automation/server/registry_key.hpp"
 #include "text/wide_text.hpp"
 
 namespace corvane::win32 {
@@ -21,10 +23,27 @@ constexpr const wchar_t* kProgId = L"Corvane.clsHelper";
 constexpr const wchar_t* kClassName = L"clsHelper";
 constexpr const wchar_t* kThreadingModel = L"Apartment";
 constexpr const wchar_t* kVersion = L"1.0";
-constexpr WORD kMajorVersion = 1;
-constexpr WORD kMinorVersion = 0;
+// The library's locale, as its key names it.
+constexpr const wchar_t* kLocale = L"0";
+// The platform's marshaller of automation interfaces (PSOAInterface).
+constexpr const wchar_t* kAutomationProxy = L"{00020424-0000-0000-C000-000000000046}";
 // Characters of a GUID in braces, with its terminator.
 constexpr int kGuidChars = 39;
+
+// The platform keeps the classes of 32-bit and 64-bit modules in two views
+// of the registry, and shares some keys (ProgIDs, type libraries, and under
+// Wine the interfaces) between them.
+#ifdef _WIN64
+constexpr const wchar_t* kSysKind = L"win64";
+constexpr const wchar_t* kOtherSysKind = L"win32";
+constexpr REGSAM kOwnView = KEY_WOW64_64KEY;
+constexpr REGSAM kOtherView = KEY_WOW64_32KEY;
+#else
+constexpr const wchar_t* kSysKind = L"win32";
+constexpr const wchar_t* kOtherSysKind = L"win64";
+constexpr REGSAM kOwnView = KEY_WOW64_32KEY;
+constexpr REGSAM kOtherView = KEY_WOW64_64KEY;
+#endif
 
 std::wstring GuidText(REFGUID guid) {
   wchar_t text[kGuidChars];
@@ -32,68 +51,132 @@ std::wstring GuidText(REFGUID guid) {
   return text;
 }
 
-std::wstring ClassKey() { return L"CLSID\\" + GuidText(CLSID_clsHelper); }
+HKEY RootOf(Scope scope) {
+  return scope == Scope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
 
-class RegistryKey {
- public:
-  explicit RegistryKey(const std::wstring& path) {
-    Check(HRESULT_FROM_WIN32(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0,
-                                             KEY_WRITE, nullptr, &key_, nullptr)));
+// The keys of one scope, in one view.
+struct Keys {
+  HKEY root;
+  REGSAM view;
+
+  void Set(const std::wstring& key, const wchar_t* name, const std::wstring& value) const {
+    RegistryKey(root, Path(key), view).Set(name, value);
   }
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  ~RegistryKey() { RegCloseKey(key_); }
-
-  // name null: the key's default value.
-  void Set(const wchar_t* name, const std::wstring& value) {
-    const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    Check(HRESULT_FROM_WIN32(RegSetValueExW(key_, name, 0, REG_SZ,
-                                            reinterpret_cast<const BYTE*>(value.c_str()), bytes)));
+  bool Exists(const std::wstring& key) const { return RegistryKeyExists(root, Path(key), view); }
+  // Whether the key's default value names a module other than `module`.
+  bool NamesOther(const std::wstring& key, const std::wstring& module) const {
+    const std::optional<std::wstring> named = RegistryDefaultText(root, Path(key), view);
+    return named &&
+           CompareStringOrdinal(named->c_str(), -1, module.c_str(), -1, TRUE) != CSTR_EQUAL;
   }
+  void Delete(const std::wstring& key) const { DeleteRegistryTree(root, Path(key), view); }
 
- private:
-  HKEY key_ = nullptr;
+  static std::wstring Path(const std::wstring& key) { return L"Software\\Classes\\" + key; }
 };
 
-void DeleteTree(const std::wstring& path) {
-  const LONG status = RegDeleteTreeW(HKEY_CLASSES_ROOT, path.c_str());
-  if (status != ERROR_FILE_NOT_FOUND) Check(HRESULT_FROM_WIN32(status));
+std::wstring ClassKey() { return L"CLSID\\" + GuidText(CLSID_clsHelper); }
+std::wstring LibraryKey() { return L"TypeLib\\" + GuidText(LIBID_Corvane); }
+std::wstring VersionKey() { return LibraryKey() + L"\\" + kVersion; }
+std::wstring SysKindKey(const wchar_t* sysKind) {
+  return VersionKey() + L"\\" + kLocale + L"\\" + sysKind;
+}
+
+// This module's type library, as its resource holds it.
+ComPtr<ITypeLib> OwnLibrary() {
+  ComPtr<ITypeLib> library;
+  Check(LoadTypeLibEx(Wide(ModulePath()), REGKIND_NONE, library.out()));
+  return library;
+}
+
+struct Interface {
+  std::wstring key;
+  std::wstring name;
+};
+
+// The library's interfaces, each with its key and name.
+std::vector<Interface> InterfacesOf(ITypeLib& library) {
+  std::vector<Interface> interfaces;
+  for (UINT index = 0; index < library.GetTypeInfoCount(); ++index) {
+    TYPEKIND kind;
+    Check(library.GetTypeInfoType(index, &kind));
+    if (kind != TKIND_DISPATCH && kind != TKIND_INTERFACE) continue;
+    ComPtr<ITypeInfo> info;
+    Check(library.GetTypeInfo(index, info.out()));
+    TYPEATTR* attributes = nullptr;
+    Check(info->GetTypeAttr(&attributes));
+    const GUID iid = attributes->guid;
+    info->ReleaseTypeAttr(attributes);
+    Bstr name;
+    Check(library.GetDocumentation(static_cast<INT>(index), name.out(), nullptr, nullptr, nullptr));
+    interfaces.push_back({L"Interface\\" + GuidText(iid), std::wstring(name.get())});
+  }
+  return interfaces;
+}
+
+// What an object browser shows for the library: its help string, else its name.
+std::wstring LibraryTitle(ITypeLib& library) {
+  Bstr name, help;
+  Check(library.GetDocumentation(-1, name.out(), help.out(), nullptr, nullptr));
+  return SysStringLen(help.get()) ? help.get() : name.get();
+}
+
+std::wstring DirectoryOf(const std::wstring& path) {
+  return path.substr(0, path.find_last_of(L'\\'));
 }
 
 }  // namespace
 
-HRESULT RegisterServer() noexcept {
-  return Guarded(IID_NULL, [] {
-    const String module = ModulePath();
-    ComPtr<ITypeLib> library;
-    Check(LoadTypeLibEx(Wide(module), REGKIND_NONE, library.out()));
-    Check(RegisterTypeLib(library.get(), const_cast<wchar_t*>(Wide(module)), nullptr));
+HRESULT RegisterServer(Scope scope) noexcept {
+  return Guarded(IID_NULL, [scope] {
+    const std::wstring module(Wide(ModulePath()));
+    const ComPtr<ITypeLib> library = OwnLibrary();
+    const Keys keys{RootOf(scope), kOwnView};
+
+    keys.Set(VersionKey(), nullptr, LibraryTitle(*library.get()));
+    keys.Set(VersionKey() + L"\\FLAGS", nullptr, L"0");
+    keys.Set(VersionKey() + L"\\HELPDIR", nullptr, DirectoryOf(module));
+    keys.Set(SysKindKey(kSysKind), nullptr, module);
+    for (const Interface& registered : InterfacesOf(*library.get())) {
+      keys.Set(registered.key, nullptr, registered.name);
+      keys.Set(registered.key + L"\\ProxyStubClsid", nullptr, kAutomationProxy);
+      keys.Set(registered.key + L"\\ProxyStubClsid32", nullptr, kAutomationProxy);
+      keys.Set(registered.key + L"\\TypeLib", nullptr, GuidText(LIBID_Corvane));
+      keys.Set(registered.key + L"\\TypeLib", L"Version", kVersion);
+    }
 
     const std::wstring classKey = ClassKey();
-    RegistryKey(classKey).Set(nullptr, kClassName);
-    RegistryKey server(classKey + L"\\InprocServer32");
-    server.Set(nullptr, Wide(module));
-    server.Set(L"ThreadingModel", kThreadingModel);
-    RegistryKey(classKey + L"\\ProgID").Set(nullptr, kProgId);
-    RegistryKey(classKey + L"\\TypeLib").Set(nullptr, GuidText(LIBID_Corvane));
-    RegistryKey(classKey + L"\\Version").Set(nullptr, kVersion);
-
-    RegistryKey(kProgId).Set(nullptr, kClassName);
-    RegistryKey(std::wstring(kProgId) + L"\\CLSID").Set(nullptr, GuidText(CLSID_clsHelper));
+    keys.Set(classKey, nullptr, kClassName);
+    keys.Set(classKey + L"\\InprocServer32", nullptr, module);
+    keys.Set(classKey + L"\\InprocServer32", L"ThreadingModel", kThreadingModel);
+    keys.Set(classKey + L"\\ProgID", nullptr, kProgId);
+    keys.Set(classKey + L"\\TypeLib", nullptr, GuidText(LIBID_Corvane));
+    keys.Set(classKey + L"\\Version", nullptr, kVersion);
+    keys.Set(kProgId, nullptr, kClassName);
+    keys.Set(std::wstring(kProgId) + L"\\CLSID", nullptr, GuidText(CLSID_clsHelper));
   });
 }
 
-HRESULT UnregisterServer() noexcept {
-  return Guarded(IID_NULL, [] {
-    // Platforms differ in what unregistering an unknown library answers.
-    Bstr registered;
-    if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_Corvane, kMajorVersion, kMinorVersion, LANG_NEUTRAL,
-                                        registered.out()))) {
-      Check(
-          UnRegisterTypeLib(LIBID_Corvane, kMajorVersion, kMinorVersion, LANG_NEUTRAL, SYS_WIN32));
+HRESULT UnregisterServer(Scope scope) noexcept {
+  return Guarded(IID_NULL, [scope] {
+    const std::wstring module(Wide(ModulePath()));
+    const Keys own{RootOf(scope), kOwnView};
+    const Keys other{RootOf(scope), kOtherView};
+
+    // What names another copy of the module was registered by that copy,
+    // and stays.
+    if (!own.NamesOther(ClassKey() + L"\\InprocServer32", module)) own.Delete(ClassKey());
+    // Shared by both views: kept while a class is registered in either.
+    if (!own.Exists(ClassKey()) && !other.Exists(ClassKey())) own.Delete(kProgId);
+
+    if (!own.NamesOther(SysKindKey(kSysKind), module)) own.Delete(SysKindKey(kSysKind));
+    if (own.Exists(SysKindKey(kSysKind)) || other.Exists(SysKindKey(kOtherSysKind))) return;
+    // The last bitness goes: the library and its interfaces, in both views.
+    const ComPtr<ITypeLib> library = OwnLibrary();
+    for (const Keys& keys : {own, other}) {
+      keys.Delete(LibraryKey());
+      for (const Interface& registered : InterfacesOf(*library.get())) keys.Delete(registered.key);
     }
-    DeleteTree(ClassKey());
-    DeleteTree(kProgId);
   });
 }
 

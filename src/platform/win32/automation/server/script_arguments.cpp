@@ -74,6 +74,13 @@ const VARIANT& Referred(const VARIANT& argument) {
 
 }  // namespace
 
+HRESULT CheckShape(const DISPPARAMS& given) {
+  if (given.cNamedArgs > given.cArgs) return DISP_E_BADPARAMCOUNT;
+  if (given.cArgs > 0 && !given.rgvarg) return E_INVALIDARG;
+  if (given.cNamedArgs > 0 && !given.rgdispidNamedArgs) return E_INVALIDARG;
+  return S_OK;
+}
+
 bool AppliesPropertyToArguments(ITypeInfo& type, DISPID member, WORD flags,
                                 const DISPPARAMS& given) {
   if (flags != DISPATCH_METHOD || given.cArgs == 0) return false;
@@ -135,6 +142,8 @@ void ScriptArguments::Adapt(const ELEMDESC& parameter, VARIANT& argument) {
     argument = Default(parameter);
     return;
   }
+  // A reference to nothing is what the vtable answers E_POINTER for.
+  if ((V_VT(&argument) & VT_BYREF) && !V_BYREF(&argument)) throw ComFailure{E_POINTER};
   const VARIANT& value = Referred(argument);
   VARIANT adapted;
   VariantInit(&adapted);
@@ -143,6 +152,11 @@ void ScriptArguments::Adapt(const ELEMDESC& parameter, VARIANT& argument) {
     V_VT(&adapted) = VT_BYREF | VT_BSTR;
     if (&value != &argument && V_VT(&value) == VT_BSTR) {
       V_BSTRREF(&adapted) = &V_BSTR(const_cast<VARIANT*>(&value));
+    } else if (V_VT(&value) == VT_BSTR) {
+      // A copy that keeps the null string null: the platform's conversion
+      // would make it empty, and a null value deletes where "" does not.
+      strings_.push_back(MakeBstr(NullableTextOf(V_BSTR(&value))));
+      V_BSTRREF(&adapted) = strings_.back().out();
     } else {
       Variant converted;
       Check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&value), 0, VT_BSTR));

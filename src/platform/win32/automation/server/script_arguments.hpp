@@ -22,7 +22,8 @@ namespace corvane::win32 {
 // read: what they own stays theirs.
 class ScriptArguments {
  public:
-  // Throws ComFailure when an argument cannot be converted.
+  // `given` has passed CheckShape. Throws ComFailure when an argument cannot
+  // be converted, or when a by-reference argument refers to nothing.
   ScriptArguments(ITypeInfo& type, DISPID member, WORD flags, const DISPPARAMS& given);
   ScriptArguments(const ScriptArguments&) = delete;
   ScriptArguments& operator=(const ScriptArguments&) = delete;
@@ -42,6 +43,12 @@ class ScriptArguments {
   std::deque<SAFEARRAY*> arrays_;
   DISPPARAMS params_{};
 };
+
+// S_OK when a call's argument arrays hold what its counts say; else the
+// status to answer without reading them: more named arguments than
+// arguments is a bad count, a missing array for a non-zero count an invalid
+// argument.
+HRESULT CheckShape(const DISPPARAMS& given);
 
 // Whether a call applies a property without parameters to arguments as a
 // method: scripts call `ini.Sections("a")` so when they drop its result.
