@@ -8,6 +8,7 @@
 #include "corvane/errors.hpp"
 #include "posix/file_descriptor.hpp"
 #include "posix/native_path.hpp"
+#include "posix/windows_codes.hpp"
 
 namespace corvane::posix {
 
@@ -18,22 +19,7 @@ constexpr mode_t kNewFileMode = 0666;  // before the umask, as for any new file
 [[noreturn]] void Raise(const Condition& condition) { throw Error(condition, String()); }
 
 [[noreturn]] void RaiseForErrno(int error_number) {
-  switch (error_number) {
-    case ENAMETOOLONG:
-      Raise(errBadFileNameOrNumber);
-    case ENOENT:
-    case ENOTDIR:
-      Raise(errPathNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      Raise(errPermissionDenied);
-    case ENOSPC:
-    case EDQUOT:
-      Raise(errDiskFull);
-    default:
-      Raise(errDeviceIO);
-  }
+  Raise(windows_codes::ConditionOf(WindowsCodeOf(error_number)));
 }
 
 std::string NativeOrRaise(const String& path) {

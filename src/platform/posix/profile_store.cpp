@@ -41,7 +41,7 @@ std::uint32_t ResolveTarget(const std::string& native, std::string& target) {
       return 0;
     }
     // A symbolic link that leads nowhere: its target's directory is missing.
-    if (S_ISLNK(link.st_mode)) return kErrorPathNotFound;
+    if (S_ISLNK(link.st_mode)) return windows_codes::kPathNotFound;
     // Another writer created the file after realpath looked: look again.
   }
 }
@@ -196,7 +196,7 @@ WriteResult PosixProfileStore::WriteSection(const String& path, const String& se
 template <class Editor>
 WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) {
   const std::optional<std::string> native = Native(path);
-  if (!native) return WriteResult::Error(kErrorInvalidName);
+  if (!native) return WriteResult::Error(windows_codes::kInvalidName);
   std::string target;
   if (const std::uint32_t failed = ResolveTarget(*native, target)) {
     return WriteResult::Error(failed);
@@ -226,7 +226,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
       continue;
     }
     if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
-      return WriteResult::Error(kErrorAccessDenied);
+      return WriteResult::Error(windows_codes::kAccessDenied);
     }
     // Opened for reading only: closing a file opened for writing would tell
     // watchers of a change. Whether this user may write it is asked apart.
@@ -248,10 +248,10 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     if (::fstat(fd.get(), &locked) != 0) return WriteResult::Error(WindowsCodeOf(errno));
     if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
     const auto document = Content(*native, fd.get(), locked, false);
-    if (!document) return WriteResult::Error(kErrorWriteFault);
+    if (!document) return WriteResult::Error(windows_codes::kWriteFault);
     if (const auto result = write(*document, &locked)) return *result;
   }
-  return WriteResult::Error(kErrorSharingViolation);
+  return WriteResult::Error(windows_codes::kSharingViolation);
 }
 
 }  // namespace corvane::posix

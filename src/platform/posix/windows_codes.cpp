@@ -11,23 +11,15 @@ struct CodeMapping {
   std::uint32_t windows_code;
 };
 
+using namespace windows_codes;
+
 constexpr CodeMapping kCodeMappings[] = {
-    {ENOENT, kErrorPathNotFound},
-    {ENOTDIR, kErrorPathNotFound},
-    {EACCES, kErrorAccessDenied},
-    {EPERM, kErrorAccessDenied},
-    {EISDIR, kErrorAccessDenied},
-    {EROFS, kErrorAccessDenied},
-    {EMFILE, 4},  // ERROR_TOO_MANY_OPEN_FILES
-    {ENFILE, 4},  // ERROR_TOO_MANY_OPEN_FILES
-    {ENOMEM, 8},  // ERROR_NOT_ENOUGH_MEMORY
-    {EBUSY, kErrorSharingViolation},
-    {ETXTBSY, kErrorSharingViolation},
-    {EINVAL, 87},         // ERROR_INVALID_PARAMETER
-    {ENOSPC, 112},        // ERROR_DISK_FULL
-    {EDQUOT, 112},        // ERROR_DISK_FULL
-    {ENAMETOOLONG, 206},  // ERROR_FILENAME_EXCED_RANGE
-    {ELOOP, 1921},        // ERROR_CANT_RESOLVE_FILENAME
+    {ENOENT, kPathNotFound},     {ENOTDIR, kPathNotFound},     {EACCES, kAccessDenied},
+    {EPERM, kAccessDenied},      {EISDIR, kAccessDenied},      {EROFS, kAccessDenied},
+    {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles},  {ENOMEM, kNotEnoughMemory},
+    {EBUSY, kSharingViolation},  {ETXTBSY, kSharingViolation}, {EINVAL, kInvalidParameter},
+    {ENOSPC, kDiskFull},         {EDQUOT, kDiskFull},          {ENAMETOOLONG, kFileNameTooLong},
+    {ELOOP, kCannotResolveName},
 };
 
 }  // namespace
@@ -36,7 +28,7 @@ std::uint32_t WindowsCodeOf(int error_number) {
   for (const CodeMapping& mapping : kCodeMappings) {
     if (mapping.error_number == error_number) return mapping.windows_code;
   }
-  return kErrorWriteFault;
+  return kWriteFault;
 }
 
 }  // namespace corvane::posix

@@ -2,15 +2,16 @@
 
 #include <windows.h>
 
-#include "filesystem/error_conditions.hpp"
+#include "entry/windows_codes.hpp"
+#include "model/messages.hpp"
 #include "text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {
 
-const char16_t* const kSource = u"Corvane.clsHelper";
-
-[[noreturn]] void Raise(DWORD windowsError) { throw Error(ConditionOf(windowsError), kSource); }
+[[noreturn]] void Raise(DWORD windowsError) {
+  throw Error(windows_codes::ConditionOf(windowsError), messages::kHelper);
+}
 
 bool HasWildcard(const String& path) {
   const auto name = path.find_last_of(u"\\/:");

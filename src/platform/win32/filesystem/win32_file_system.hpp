@@ -7,7 +7,7 @@ namespace corvane::win32 {
 // The file-system steps of opening and creating files, through the wide
 // file functions. A name with a wildcard names no file: IsFile answers
 // false for it. Failures carry the condition nearest to the Windows error
-// (error_conditions.hpp) with the source "Corvane.clsHelper".
+// (entry/windows_codes.hpp) with the source "Corvane.clsHelper".
 class Win32FileSystem final : public FileSystem {
  public:
   bool IsFile(const String& path) override;
