@@ -94,11 +94,14 @@ std::size_t WidenAsciiRun(std::string_view bytes, char16_t* put) {
 }  // namespace
 
 std::optional<std::string> ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // Names and values are mostly ASCII: the run up front is narrowed unit by
+  // unit into room taken once.
   std::size_t i = 0;
   while (i < text.size() && text[i] < 0x80) ++i;
-  out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i));
+  std::string out(i, '\0');
+  for (std::size_t j = 0; j < i; ++j) out[j] = static_cast<char>(text[j]);
+  if (i == text.size()) return out;
+  out.reserve(text.size() + (text.size() - i) * 2);
   for (; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit < 0x80) {

@@ -194,9 +194,15 @@ class KeyedCollection {
       }
       return std::nullopt;
     }
-    return slots_.Find(names::FoldedHash(key), [&](std::size_t position) {
-      return names::EqualsIgnoringAsciiCase(Name(position), key);
-    });
+    // Callers often ask for one name several times in a row.
+    if (last_found_ < Size() && names::EqualsIgnoringAsciiCase(Name(last_found_), key)) {
+      return last_found_;
+    }
+    const std::optional<std::size_t> found = slots_.Find(
+        names::FoldedHash(key),
+        [&](std::size_t position) { return names::EqualsIgnoringAsciiCase(Name(position), key); });
+    if (found) last_found_ = *found;
+    return found;
   }
 
   std::size_t Found(std::u16string_view key) const {
@@ -207,10 +213,11 @@ class KeyedCollection {
 
   const char16_t* source_;
   [[no_unique_address]] Make make_;
-  String names_;                     // the names added alone, one after another
-  std::vector<std::uint32_t> ends_;  // where each element's packed name ends
-  std::vector<Owned<T>> made_;       // the made elements by position, once any is
-  names::NameSlots slots_;           // the hash index, for large collections
+  String names_;                        // the names added alone, one after another
+  std::vector<std::uint32_t> ends_;     // where each element's packed name ends
+  std::vector<Owned<T>> made_;          // the made elements by position, once any is
+  names::NameSlots slots_;              // the hash index, for large collections
+  mutable std::size_t last_found_ = 0;  // where the index found a name last
 };
 
 }  // namespace corvane::detail

@@ -92,6 +92,28 @@ Edit<Unit> Unrepresentable() {
   return {EditKind::Unrepresentable, {}};
 }
 
+// Whether the line is the key's (wanted, trimmed): its text before the
+// first '=' is the key's name, once trimmed; or, where bare lines count, it
+// holds no '=' and its whole text is. A NUL ends the text reads see. One
+// pass that stops at the first unit that differs, since most lines of a
+// section are some other key's.
+template <class Unit>
+bool IsLineOfKey(TextView<Unit> text, TextView<Unit> wanted, bool bare_counts) {
+  std::size_t at = 0;
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  if (text.size() - at < wanted.size()) return false;
+  for (const Unit unit : wanted) {
+    // An '=' or a NUL would end the line's name before wanted's does.
+    if (text[at] == Unit('=') || text[at] == Unit('\0') || FoldAscii(text[at]) != FoldAscii(unit)) {
+      return false;
+    }
+    ++at;
+  }
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  if (at < text.size() && text[at] == Unit('=')) return true;
+  return bare_counts && !wanted.empty() && (at == text.size() || text[at] == Unit('\0'));
+}
+
 }  // namespace
 
 template <class Unit>
@@ -232,19 +254,10 @@ template <class Unit>
 std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key,
                                                     KeyLines lines) const {
   const TextView<Unit> wanted = Trim(key);
+  const bool bare_counts = lines == KeyLines::WithOrWithoutEquals;
   const SectionSpan& span = sections_[section];
   for (std::size_t line = span.first; line < span.last; ++line) {
-    // The '=' first: a NUL, which ends what reads see, matters only before it.
-    const TextView<Unit> text = LineText(line);
-    const std::size_t equals = text.find(Unit('='));
-    const TextView<Unit> name = text.substr(0, equals);
-    const bool cut = name.find(Unit('\0')) != TextView<Unit>::npos;
-    if (equals != TextView<Unit>::npos && !cut) {
-      if (EqualsIgnoringAsciiCase(Trim(name), wanted)) return line;
-    } else if (lines == KeyLines::WithOrWithoutEquals) {
-      const TextView<Unit> bare = Trim(ReadableText(line));
-      if (!bare.empty() && EqualsIgnoringAsciiCase(bare, wanted)) return line;
-    }
+    if (IsLineOfKey(LineText(line), wanted, bare_counts)) return line;
   }
   return std::nullopt;
 }
