@@ -64,6 +64,24 @@ std::vector<TextView<Unit>> LinesOf(TextView<Unit> text) {
   return lines;
 }
 
+// Everything reads see of a document: each section's name, where its first
+// occurrence is, and its key names; and the line ending new lines get.
+std::vector<std::string> Described(const Document& document) {
+  return document.Visit([](const auto& index) {
+    using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;
+    std::vector<std::string> seen;
+    const auto text = [](TextView<Unit> units) {
+      return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(Unit));
+    };
+    index.ForEachNamedSection([&](TextView<Unit> name, std::size_t section) {
+      seen.push_back("[" + text(name) + "] " + std::to_string(section));
+      index.ForEachKeyName(section, [&](TextView<Unit> key) { seen.push_back(text(key)); });
+    });
+    seen.push_back(text(index.LineEnding()));
+    return seen;
+  });
+}
+
 // How many lines of before and of after differ, around their common ends.
 template <class Unit>
 std::pair<std::size_t, std::size_t> ChangedLines(TextView<Unit> before, TextView<Unit> after) {
@@ -116,8 +134,11 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
   REQUIRE(edit.splice.begin <= edit.splice.end && edit.splice.end <= text.size());
   std::optional<std::string> bytes = document.Apply(edit.splice);
   if (!bytes) return;
+  // The index that follows from the old one reads as a fresh parse does.
+  const Document derived(*bytes, document, edit.splice);
   const Document changed(std::move(*bytes));
   REQUIRE(changed.encoding() == document.encoding());
+  REQUIRE(Described(derived) == Described(changed));
   changed.Visit([&](const auto& new_index) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(new_index)>, Index<Unit>>) {
       Text<Unit> new_text(text.substr(0, edit.splice.begin));

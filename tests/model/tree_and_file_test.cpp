@@ -33,7 +33,7 @@ std::string Print(const Tree& tree) {
   return text;
 }
 
-// The file: nameless lines that a section write must never reach.
+// Nameless lines before the first header, which a section write must never reach.
 constexpr char kFixture[] = "; top comment\r\nnameless=1\r\n\r\n[s]\r\nk=old\r\n";
 
 class TreeAndFile : public ::testing::Test {

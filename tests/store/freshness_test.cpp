@@ -59,37 +59,33 @@ const OutsideChange kChanges[] = {
      u"created"},
 };
 
-class FreshnessTest : public ::testing::TestWithParam<OutsideChange> {};
+class FreshnessTest : public ::testing::TestWithParam<OutsideChange> {
+ protected:
+  void SetUp() override { WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n"); }
+  // Makes the change, then reads k as the next call does.
+  void ExpectSeen() {
+    GetParam().change(dir.path());
+    const NullableString expected =
+        GetParam().value ? NullableString(String(*GetParam().value)) : std::nullopt;
+    EXPECT_EQ(store.ReadString(path, u"s", u"k"), expected);
+  }
 
-TEST_P(FreshnessTest, SeenAtTheNextCall) {
   TempDir dir;
-  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n");
   posix::PosixProfileStore store;
   const String path = dir.Path("f.ini");
+};
+
+TEST_P(FreshnessTest, SeenAtTheNextCall) {
   // Twice: the second read answers from what the first one kept.
   ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"before");
   ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"before");
-  GetParam().change(dir.path());
-  if (GetParam().value) {
-    EXPECT_EQ(store.ReadString(path, u"s", u"k"), String(*GetParam().value));
-  } else {
-    EXPECT_EQ(store.ReadString(path, u"s", u"k"), std::nullopt);
-  }
+  ExpectSeen();
 }
 
 TEST_P(FreshnessTest, SeenAtTheNextCallAfterTheStoresOwnWrite) {
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n");
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
   ASSERT_TRUE(store.WriteString(path, u"s", u"j", String(u"own")).ok());
   ASSERT_EQ(store.ReadString(path, u"s", u"j"), u"own");
-  GetParam().change(dir.path());
-  if (GetParam().value) {
-    EXPECT_EQ(store.ReadString(path, u"s", u"k"), String(*GetParam().value));
-  } else {
-    EXPECT_EQ(store.ReadString(path, u"s", u"k"), std::nullopt);
-  }
+  ExpectSeen();
 }
 
 TEST_P(FreshnessTest, SeenWhereTheDirectoryCannotBeWatched) {

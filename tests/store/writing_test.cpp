@@ -153,6 +153,39 @@ TEST(Writing, RefusesAnEditThatWouldTurnTheFileIntoAnotherEncoding) {
   EXPECT_EQ(document.Apply(inifile::Splice<char>{0, 0, "\xEF\xBB\xBF"}), std::nullopt);
 }
 
+// After each write the store reads from what it kept (an index that follows
+// from the one before where a write stays within a line); a fresh store
+// parses the file. Both must read alike.
+TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", FixtureBytes("untouched.ini"));
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  const std::vector<std::function<WriteResult()>> writes = {
+      [&] { return store.WriteString(path, u"main", u"name", String(u"a much longer value")); },
+      [&] { return store.WriteString(path, u"main", u"name", String(u"v")); },
+      [&] { return store.WriteString(path, u"other", u"added", String(u"yes")); },
+      [&] { return store.WriteString(path, u"other", u"added", std::nullopt); },
+      [&] { return store.WriteString(path, u"fresh", u"q", String(u"r")); },
+      [&] { return store.WriteString(path, u"fresh", u"q", String(u"[not a header]")); },
+      [&] { return store.WriteSection(path, u"main", std::nullopt); },
+  };
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    ASSERT_TRUE(writes[i]().ok()) << "write " << i;
+    posix::PosixProfileStore fresh;
+    const std::vector<String> sections = fresh.SectionNames(path);
+    ASSERT_EQ(store.SectionNames(path), sections) << "after write " << i;
+    for (const String& section : sections) {
+      const std::vector<String> keys = fresh.KeyNames(path, section);
+      ASSERT_EQ(store.KeyNames(path, section), keys) << "after write " << i;
+      for (const String& key : keys) {
+        EXPECT_EQ(store.ReadString(path, section, key), fresh.ReadString(path, section, key))
+            << "after write " << i;
+      }
+    }
+  }
+}
+
 TEST(Writing, WrittenValueReadsBackThroughTheCache) {
   TempDir dir;
   posix::PosixProfileStore store;

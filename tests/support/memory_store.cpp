@@ -39,7 +39,7 @@ WriteResult MemoryStore::Write(const String& path, const Edit& edit) {
     case inifile::EditKind::Held:
       return WriteResult::AlreadyHeld();
     case inifile::EditKind::Changed:
-      files_[path] = std::move(change.bytes);
+      files_[path] = change.document->bytes();
       break;
     case inifile::EditKind::Unchanged:
       break;

@@ -80,6 +80,24 @@ Document::Document(std::string bytes)
                        std::in_place_type<Index<char>>,
                        std::string_view(bytes_).substr(prefix_size_))) {}
 
+Document::Document(std::string bytes, const Document& before, const Splice<char>& splice)
+    : bytes_(std::move(bytes)),
+      encoding_(before.encoding_),
+      prefix_size_(before.prefix_size_),
+      index_(std::in_place_type<Index<char>>, std::string_view()) {
+  const auto& index = std::get<Index<char>>(before.index_);
+  const std::string_view text = std::string_view(bytes_).substr(prefix_size_);
+  if (index.KeepsLines(splice)) {
+    index_.emplace<Index<char>>(text, index, splice);
+  } else {
+    index_.emplace<Index<char>>(text);
+  }
+}
+
+// A UTF-16 file's units are decoded anew in any case: it is parsed anew.
+Document::Document(std::string bytes, const Document&, const Splice<char16_t>&)
+    : Document(std::move(bytes)) {}
+
 std::optional<std::string> Document::Apply(const Splice<char>& splice) const {
   std::string result =
       Spliced(bytes_, prefix_size_ + splice.begin, prefix_size_ + splice.end, splice.text);

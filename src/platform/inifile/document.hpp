@@ -23,6 +23,11 @@ enum class Encoding {
 class Document {
  public:
   explicit Document(std::string bytes);
+  // The document of bytes, which before.Apply(splice) answered: its index
+  // follows from before's where the splice keeps within one line (a value
+  // replaced), and is parsed anew otherwise.
+  Document(std::string bytes, const Document& before, const Splice<char>& splice);
+  Document(std::string bytes, const Document& before, const Splice<char16_t>& splice);
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 

@@ -1,5 +1,6 @@
 #include "inifile/index.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -149,6 +150,41 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
   }
   sections_.back().last = line_begins_.size();
   EnterSectionNames();
+}
+
+template <class Unit>
+bool Index<Unit>::KeepsLines(const Splice<Unit>& splice) const {
+  if (line_begins_.empty() || HasLineBreakOrNul(TextView<Unit>(splice.text))) return false;
+  const auto after = std::upper_bound(line_begins_.begin(), line_begins_.end(), splice.begin);
+  const LineSpan line = Line(static_cast<std::size_t>(after - line_begins_.begin()) - 1);
+  if (splice.begin < line.begin || splice.end > line.end) return false;
+  const TextView<Unit> old_text = text_.substr(line.begin, line.end - line.begin);
+  Text<Unit> new_text(old_text);
+  new_text.replace(splice.begin - line.begin, splice.end - splice.begin, splice.text);
+  return !ReadHeader(old_text).is_header && !ReadHeader(TextView<Unit>(new_text)).is_header;
+}
+
+template <class Unit>
+Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>& splice)
+    : text_(text),
+      line_begins_(before.line_begins_),
+      sections_(before.sections_),
+      name_slots_(before.name_slots_),
+      next_section_guess_(before.next_section_guess_.load(std::memory_order_relaxed)),
+      line_ending_begin_(before.line_ending_begin_),
+      line_ending_size_(before.line_ending_size_) {
+  // Offsets at or after the splice's end move; line numbers stay.
+  const auto moved = [&](std::size_t offset) {
+    return offset >= splice.end ? offset - (splice.end - splice.begin) + splice.text.size()
+                                : offset;
+  };
+  const auto first_moved = std::lower_bound(line_begins_.begin(), line_begins_.end(), splice.end);
+  for (auto begin = first_moved; begin != line_begins_.end(); ++begin) *begin = moved(*begin);
+  for (SectionSpan& section : sections_) {
+    section.name_begin = moved(section.name_begin);
+    section.name_end = moved(section.name_end);
+  }
+  if (line_ending_size_ != 0) line_ending_begin_ = moved(line_ending_begin_);
 }
 
 template <class Unit>

@@ -65,6 +65,14 @@ class Index {
 
   explicit Index(TextView<Unit> text);
 
+  // Whether the splice keeps within the text of one line that is no header
+  // before it or after, so that the index of the text after it follows
+  // from this one (the next constructor) instead of a parse.
+  bool KeepsLines(const Splice<Unit>& splice) const;
+  // The index of text, which is before's text after a splice that
+  // before.KeepsLines: before's tables, every offset after the splice moved.
+  Index(TextView<Unit> text, const Index& before, const Splice<Unit>& splice);
+
   // The text the index was built from.
   TextView<Unit> text() const { return text_; }
 

@@ -52,10 +52,11 @@ template <class Editor>
 Change Changed(const Document& document, const Editor& editor) {
   return document.Visit([&](const auto& index) -> Change {
     const auto edit = editor(index);
-    if (edit.kind != EditKind::Changed) return {edit.kind, {}};
+    if (edit.kind != EditKind::Changed) return {edit.kind, nullptr};
     std::optional<std::string> bytes = document.Apply(edit.splice);
-    if (!bytes) return {EditKind::Unrepresentable, {}};
-    return {EditKind::Changed, std::move(*bytes)};
+    if (!bytes) return {EditKind::Unrepresentable, nullptr};
+    return {EditKind::Changed,
+            std::make_shared<const Document>(std::move(*bytes), document, edit.splice)};
   });
 }
 

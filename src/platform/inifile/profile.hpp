@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ NullableString ReadString(const Document& document, const String& section, const
 // what was to be added.
 struct Change {
   EditKind kind = EditKind::Unchanged;
-  std::string bytes;
+  std::shared_ptr<const Document> document;  // the file's content after a change
 };
 
 // As ProfileStore::WriteString, AddSection and WriteSection would change the file.

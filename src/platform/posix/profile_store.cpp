@@ -205,15 +205,14 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   // got in the way and the write must start over.
   const auto write = [&](const inifile::Document& document,
                          const struct stat* existing) -> std::optional<WriteResult> {
-    auto [kind, bytes] = editor(document);
-    if (kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
-    if (kind == inifile::EditKind::Held) return WriteResult::AlreadyHeld();
-    if (kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
-    const ReplaceOutcome placed = ReplaceFile(target, bytes, existing);
+    inifile::Change change = editor(document);
+    if (change.kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
+    if (change.kind == inifile::EditKind::Held) return WriteResult::AlreadyHeld();
+    if (change.kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
+    const ReplaceOutcome placed = ReplaceFile(target, change.document->bytes(), existing);
     if (placed.start_over) return std::nullopt;
     if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
-    RememberWritten(*native, placed.identity,
-                    std::make_shared<const inifile::Document>(std::move(bytes)));
+    RememberWritten(*native, placed.identity, std::move(change.document));
     return WriteResult::Ok();
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
