@@ -22,6 +22,7 @@ enum class Encoding {
 // new bytes, in its own encoding, every untouched byte as it was.
 class Document {
  public:
+  // bytes must hold no more than kMaxDocumentUnits code units.
   explicit Document(std::string bytes);
   // The document of bytes, which before.Apply(splice) answered: its index
   // follows from before's where the splice keeps within one line (a value

@@ -137,18 +137,24 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
       }
     }
     const std::size_t line = line_begins_.size();
-    line_begins_.push_back(begin);
+    line_begins_.push_back(static_cast<std::uint32_t>(begin));
     // Only a line that starts with '[' (after blanks) can be a header.
     std::size_t first = begin;
     while (first < end && IsBlank(data[first])) ++first;
     if (first == end || data[first] != Unit('[')) continue;
     const HeaderName<Unit> header = ReadHeader(TextView<Unit>(data + begin, end - begin));
     if (!header.is_header) continue;
-    sections_.back().last = line;
+    sections_.back().last = static_cast<std::uint32_t>(line);
     const std::size_t name_begin = static_cast<std::size_t>(header.name.data() - data);
-    sections_.push_back({line, line + 1, line + 1, name_begin, name_begin + header.name.size()});
+    const auto narrow = [](std::size_t n) { return static_cast<std::uint32_t>(n); };
+    sections_.push_back({narrow(line), narrow(line + 1), narrow(line + 1), narrow(name_begin),
+                         narrow(name_begin + header.name.size())});
   }
-  sections_.back().last = line_begins_.size();
+  sections_.back().last = static_cast<std::uint32_t>(line_begins_.size());
+  // A parse of a large file keeps its tables for as long as the file is
+  // cached: room reserved beyond them goes back.
+  line_begins_.shrink_to_fit();
+  sections_.shrink_to_fit();
   EnterSectionNames();
 }
 
@@ -184,7 +190,9 @@ Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>&
     section.name_begin = moved(section.name_begin);
     section.name_end = moved(section.name_end);
   }
-  if (line_ending_size_ != 0) line_ending_begin_ = moved(line_ending_begin_);
+  if (line_ending_size_ != 0 && line_ending_begin_ >= splice.end) {
+    line_ending_begin_ = line_ending_begin_ - (splice.end - splice.begin) + splice.text.size();
+  }
 }
 
 template <class Unit>

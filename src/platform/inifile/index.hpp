@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,15 +21,20 @@ struct LineSpan {
 
 // One section: its header line (none for the nameless part before the first
 // header) and its lines [first, last) in the line table.
+// Offsets and line numbers are 32 bits wide, which halves what a large
+// file's index costs: Document takes no larger text (kMaxDocumentUnits).
 struct SectionSpan {
-  static constexpr std::size_t kNoHeader = static_cast<std::size_t>(-1);
-  std::size_t header;
-  std::size_t first;
-  std::size_t last;
-  std::size_t name_begin;
-  std::size_t name_end;
+  static constexpr std::uint32_t kNoHeader = static_cast<std::uint32_t>(-1);
+  std::uint32_t header;
+  std::uint32_t first;
+  std::uint32_t last;
+  std::uint32_t name_begin;
+  std::uint32_t name_end;
   bool first_of_its_name = false;
 };
+
+// The most code units an index covers.
+inline constexpr std::size_t kMaxDocumentUnits = SectionSpan::kNoHeader - 1;
 
 // A change to the text: replace [begin, end) with text.
 template <class Unit>
@@ -142,7 +148,7 @@ class Index {
 
   TextView<Unit> text_;
   // Where each line begins; the rest of a line's span follows from the text.
-  std::vector<std::size_t> line_begins_;
+  std::vector<std::uint32_t> line_begins_;
   std::vector<SectionSpan> sections_;
   // The sections by name; only a name's first section is entered.
   names::NameSlots name_slots_;

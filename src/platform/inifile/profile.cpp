@@ -54,7 +54,8 @@ Change Changed(const Document& document, const Editor& editor) {
     const auto edit = editor(index);
     if (edit.kind != EditKind::Changed) return {edit.kind, nullptr};
     std::optional<std::string> bytes = document.Apply(edit.splice);
-    if (!bytes) return {EditKind::Unrepresentable, nullptr};
+    // Beyond what an index covers the file could not be read back.
+    if (!bytes || bytes->size() > kMaxDocumentUnits) return {EditKind::Unrepresentable, nullptr};
     return {EditKind::Changed,
             std::make_shared<const Document>(std::move(*bytes), document, edit.splice)};
   });

@@ -63,8 +63,11 @@ std::shared_ptr<const inifile::Document> PosixProfileStore::Content(const std::s
   const FileIdentity identity = FileIdentity::Of(status);
   auto document = Cached(native, identity);
   if (!document) {
+    // A file beyond what an index covers reads as nothing, and is never
+    // written over.
+    if (static_cast<std::uintmax_t>(status.st_size) > inifile::kMaxDocumentUnits) return nullptr;
     std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
-    if (!bytes) return nullptr;
+    if (!bytes || bytes->size() > inifile::kMaxDocumentUnits) return nullptr;
     document = std::make_shared<const inifile::Document>(std::move(*bytes));
   }
   Remember(native, identity, document, watched);
