@@ -15,8 +15,10 @@ namespace corvane::posix {
 // functions read them, written line by line, atomically and under a lock.
 //
 // Paths: a backslash is a directory separator (see NativePath). Text is
-// UTF-8 in the file (a UTF-8 byte order mark is kept), or UTF-16LE when the
-// file starts with that byte order mark.
+// UTF-8 in the file (a UTF-8 byte order mark is kept), or UTF-16LE or
+// UTF-16BE when the file starts with that byte order mark. What each call
+// answers of a file's content is inifile/profile.hpp's; this store adds
+// where the bytes come from and go to.
 //
 // Reads take no lock: a file is only ever replaced whole, by rename. The
 // parsed file is kept per path and reused until anyone changes the file, so
@@ -28,12 +30,14 @@ namespace corvane::posix {
 // Writes lock the file itself (flock), rebuild it from the current content
 // changing only the lines concerned, write it beside the target, fsync it
 // and rename it over the target (through a symbolic link, onto the file the
-// link names), keeping the permission bits. Failures answer Windows error
+// link names), keeping the permission bits; AddSection tests and adds under
+// the same lock. Failures answer Windows error
 // codes: 3 for a missing directory, 5 for a directory, a read-only file (no
 // write permission bit, as the read-only attribute) or a denied access.
-// A name or value that the file cannot hold (a line break; an unpaired
-// surrogate in a UTF-8 file; an '=' in a key; a line that would read as a
-// header) answers CannotRepresent and changes nothing.
+// A name or value that the file cannot hold (a line break or NUL; an
+// unpaired surrogate in a UTF-8 file; an '=' in a key; a line that would
+// read as a header; a blank section name) answers CannotRepresent and
+// changes nothing.
 //
 // One instance serves one thread at a time.
 class PosixProfileStore : public ProfileStore {
@@ -55,6 +59,8 @@ class PosixProfileStore : public ProfileStore {
     bool watched = false;        // by watch_; else the identity tells a change
     std::uint64_t fresh_at = 0;  // watch_'s count when last known unchanged
   };
+  // Locks the file and puts in place what editor (inifile::Change(const
+  // inifile::Document&)) makes of its current content.
   template <class Editor>
   WriteResult Modify(const String& path, const Editor& editor);
 
