@@ -305,5 +305,63 @@ TEST(Calls, ByNameThroughGetIDsOfNames) {
   EXPECT_EQ(helper->GetIDsOfNames(IID_NULL, &unknown, 1, 0, &id), DISP_E_UNKNOWNNAME);
 }
 
+// What the object answers for one name, beside what its type information does.
+void ExpectSameIdAsTheTypeInformation(IDispatch* object, ITypeInfo* type, std::wstring name) {
+  LPOLESTR names[] = {name.data()};
+  DISPID fromObject = 1, fromType = 2;
+  const HRESULT objectStatus = object->GetIDsOfNames(IID_NULL, names, 1, 0, &fromObject);
+  const HRESULT typeStatus = type->GetIDsOfNames(names, 1, &fromType);
+  const std::string shown(name.begin(), name.end());
+  EXPECT_EQ(objectStatus, typeStatus == S_OK ? S_OK : DISP_E_UNKNOWNNAME) << shown;
+  if (typeStatus == S_OK) {
+    EXPECT_EQ(fromObject, fromType) << shown;
+  }
+}
+
+TEST(Calls, ByNameEveryMemberInAnyLetterCaseAsTheTypeInformationAnswers) {
+  TempDir dir;
+  ComPtr<_clsCorvane> file = OpenFile(dir, "[s]\r\nk=v\r\n");
+  ComPtr<_clsSections> sections;
+  ASSERT_EQ(file->get_Sections(sections.out()), S_OK);
+  Bstr name = NewBstr(L"s");
+  ComPtr<_clsSection> section;
+  ASSERT_EQ(sections->Item(name.out(), section.out()), S_OK);
+  ComPtr<_clsKeys> keys;
+  ASSERT_EQ(section->get_Keys(keys.out()), S_OK);
+  Bstr keyName = NewBstr(L"k");
+  ComPtr<_clsKey> key;
+  ASSERT_EQ(keys->Item(keyName.out(), key.out()), S_OK);
+  const ComPtr<_clsHelper> helper = NewHelper();
+  IDispatch* const objects[] = {helper.get(),  file.get(), sections.get(),
+                                section.get(), keys.get(), key.get()};
+  for (IDispatch* object : objects) {
+    ComPtr<ITypeInfo> type;
+    ASSERT_EQ(object->GetTypeInfo(0, 0, type.out()), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(type->GetTypeAttr(&attributes), S_OK);
+    const WORD functions = attributes->cFuncs;
+    type->ReleaseTypeAttr(attributes);
+    for (UINT index = 0; index < functions; ++index) {
+      FUNCDESC* desc = nullptr;
+      ASSERT_EQ(type->GetFuncDesc(index, &desc), S_OK);
+      Bstr member;
+      UINT count = 0;
+      type->GetNames(desc->memid, member.out(), 1, &count);
+      type->ReleaseFuncDesc(desc);
+      const std::wstring given = Text(member.get());
+      std::wstring lower = given, upper = given;
+      for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
+      for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+      for (const std::wstring& spelled :
+           {given, lower, upper, given.substr(1), given + L"s", given + L" ", given + L"\u00e9"}) {
+        ExpectSameIdAsTheTypeInformation(object, type.get(), spelled);
+      }
+    }
+    for (const wchar_t* other : {L"", L"Nothing", L"N\u00e4me", L"_"}) {
+      ExpectSameIdAsTheTypeInformation(object, type.get(), other);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvane::client

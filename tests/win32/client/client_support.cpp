@@ -1,7 +1,6 @@
 #include "client_support.hpp"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 #include <fstream>
 #include <iterator>
@@ -31,26 +30,6 @@ std::string Narrow(const std::wstring& path) {
 std::wstring DllPath() {
   const wchar_t* path = _wgetenv(L"CORVANE_DLL_PATH");
   return path ? path : L"Corvane.dll";
-}
-
-TempDir::TempDir() {
-  wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
-  wchar_t unique[MAX_PATH];
-  GetTempFileNameW(base, L"cvn", 0, unique);
-  DeleteFileW(unique);
-  path_ = unique;
-  CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-TempDir::~TempDir() {
-  std::wstring from = path_;
-  from.push_back(L'\0');  // the list of paths ends with an empty one
-  SHFILEOPSTRUCTW operation{};
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = from.c_str();
-  operation.fFlags = FOF_NO_UI;
-  SHFileOperationW(&operation);
 }
 
 CurrentDirectory::CurrentDirectory(const TempDir& dir) {

@@ -10,11 +10,13 @@
 #include "automation/com/bstr.hpp"
 #include "automation/com/com_ptr.hpp"
 #include "corvane/errors.hpp"
+#include "temp_dir.hpp"
 
 namespace corvane::client {
 
 using win32::Bstr;
 using win32::ComPtr;
+using win32::test_support::TempDir;
 
 // The module under test, as the client's platform names it.
 std::wstring DllPath();
@@ -23,22 +25,6 @@ std::wstring DllPath();
 // in the registry.
 constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
 constexpr const wchar_t* kSysKindName = sizeof(void*) == 8 ? L"win64" : L"win32";
-
-// A fresh directory of the test's own, removed with what it holds.
-class TempDir {
- public:
-  TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir();
-
-  const std::wstring& path() const { return path_; }
-  // The path of a name in the directory.
-  std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
-
- private:
-  std::wstring path_;
-};
 
 // The process's current directory set to `dir` while it lives.
 class CurrentDirectory {

@@ -111,6 +111,58 @@ TEST_F(Module, CanUnloadOnlyWhenEverythingIsReleasedAndNothingLocked) {
   EXPECT_EQ(canUnloadNow_(), S_OK);
 }
 
+// The module keeps its type information for its life; that must neither
+// keep it loaded nor be lost when it is loaded again.
+TEST(ModuleLife, UnloadsWhenReleasedAndWorksWhenLoadedAgain) {
+  // A copy, which nothing else in this process has loaded.
+  TempDir dir;
+  const std::wstring copy = dir / L"CorvaneLife.dll";
+  ASSERT_TRUE(CopyFileW(DllPath().c_str(), copy.c_str(), TRUE));
+  WriteFile(dir / L"f.INI", "[a]\r\nk=v\r\n");
+  for (int load = 0; load < 2; ++load) {
+    const HMODULE module = LoadLibraryW(copy.c_str());
+    ASSERT_NE(module, nullptr);
+    const auto getClassObject = reinterpret_cast<GetClassObject>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+    const auto canUnloadNow = reinterpret_cast<NoArguments>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+    ASSERT_NE(getClassObject, nullptr);
+    ASSERT_NE(canUnloadNow, nullptr);
+    {
+      ComPtr<IClassFactory> factory;
+      ASSERT_EQ(getClassObject(CLSID_clsHelper, IID_IClassFactory,
+                               reinterpret_cast<void**>(factory.out())),
+                S_OK);
+      ComPtr<_clsHelper> helper;
+      ASSERT_EQ(
+          factory->CreateInstance(nullptr, IID__clsHelper, reinterpret_cast<void**>(helper.out())),
+          S_OK);
+      Bstr file = NewBstr(L"f");
+      Bstr directory = NewBstr(dir.path());
+      ComPtr<_clsCorvane> ini;
+      ASSERT_EQ(helper->OpenExisting(file.out(), directory.out(), ini.out()), S_OK);
+      // By name, as a script calls: through the type information.
+      DISPID member = DISPID_UNKNOWN;
+      LPOLESTR name[] = {const_cast<LPOLESTR>(L"GetValue")};
+      ASSERT_EQ(ini->GetIDsOfNames(IID_NULL, name, 1, 0, &member), S_OK);
+      VARIANT section = StringValue(L"a");
+      VARIANT key = StringValue(L"k");
+      DispatchCall call = Invoke(ini.get(), member, DISPATCH_METHOD, {&section, &key});
+      EXPECT_EQ(call.status, S_OK);
+      ASSERT_EQ(V_VT(&call.result), VT_BSTR);
+      EXPECT_EQ(Text(V_BSTR(&call.result)), L"v");
+      VariantClear(&call.result);
+      VariantClear(&section);
+      VariantClear(&key);
+    }
+    EXPECT_EQ(canUnloadNow(), S_OK);
+    ASSERT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleW(copy.c_str()), nullptr) << "load " << load;
+  }
+  // Nothing holds the file either.
+  EXPECT_TRUE(DeleteFileW(copy.c_str()));
+}
+
 // A registry value under HKEY_CLASSES_ROOT, or nothing.
 std::wstring RegistryValue(const std::wstring& key, const wchar_t* name = nullptr) {
   wchar_t value[1024];

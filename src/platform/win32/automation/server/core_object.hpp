@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "automation/com/com_ptr.hpp"
 #include "automation/server/dispatch_object.hpp"
 #include "automation/server/identity_map.hpp"
 #include "corvane/node.hpp"

@@ -4,7 +4,6 @@
 // (the OLE headers build on windows.h)
 #include <oaidl.h>
 
-#include "automation/com/com_ptr.hpp"
 #include "automation/com/variant.hpp"
 #include "automation/server/error_transport.hpp"
 #include "automation/server/script_arguments.hpp"
@@ -27,13 +26,22 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
     if (!info) return E_POINTER;
     *info = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
-    *info = ComPtr<ITypeInfo>(typeInfo_).release();
+    type_.info().AddRef();
+    *info = &type_.info();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    return DispGetIDsOfNames(typeInfo_.get(), names, count, ids);
+    // A script asks before every call, mostly for one member's name: that
+    // is answered from the names read once, the rest by the platform.
+    if (count == 1 && names && names[0] && ids) {
+      if (const auto id = type_.MemberId(names[0])) {
+        ids[0] = *id;
+        return S_OK;
+      }
+    }
+    return DispGetIDsOfNames(&type_.info(), names, count, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID locale, WORD flags,
                                    DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
@@ -43,14 +51,14 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
     if (const HRESULT shape = CheckShape(*params); FAILED(shape)) return shape;
     HRESULT status = S_OK;
     const HRESULT adapted = Guarded(IID_IDispatch, [&] {
-      if (AppliesPropertyToArguments(*typeInfo_.get(), member, flags, *params)) {
+      if (AppliesPropertyToArguments(type_, member, flags, *params)) {
         status =
             InvokeDefaultMemberOf(member, locale, flags, params, result, exception, argumentError);
         return;
       }
-      ScriptArguments arguments(*typeInfo_.get(), member, flags, *params);
-      status = typeInfo_->Invoke(static_cast<Interface*>(this), member, flags, arguments.get(),
-                                 result, exception, argumentError);
+      ScriptArguments arguments(type_.Function(member, flags), *params);
+      status = type_.info().Invoke(static_cast<Interface*>(this), member, flags, arguments.get(),
+                                   result, exception, argumentError);
       if (argumentError && (status == DISP_E_TYPEMISMATCH || status == DISP_E_PARAMNOTFOUND)) {
         *argumentError = arguments.GivenIndex(*argumentError);
       }
@@ -63,7 +71,7 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
   }
 
  protected:
-  DispatchObject() : typeInfo_(TypeInfoOf(__uuidof(Interface))) {}
+  DispatchObject() : type_(TypeOf(__uuidof(Interface))) {}
   virtual ~DispatchObject() = default;
 
   // A member's body, with the failures it raises reported as this interface's.
@@ -80,8 +88,8 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
     Variant property;
     DISPPARAMS none{};
     const HRESULT got =
-        typeInfo_->Invoke(static_cast<Interface*>(this), member, DISPATCH_PROPERTYGET, &none,
-                          property.get(), exception, nullptr);
+        type_.info().Invoke(static_cast<Interface*>(this), member, DISPATCH_PROPERTYGET, &none,
+                            property.get(), exception, nullptr);
     if (FAILED(got)) return got;
     IDispatch* value = V_VT(property.get()) == VT_DISPATCH ? V_DISPATCH(property.get()) : nullptr;
     // A value that is no object has no default member; the platform answers
@@ -91,7 +99,8 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
                          argumentError);
   }
 
-  ComPtr<ITypeInfo> typeInfo_;
+  // The module's, kept while any object lives (type_info.hpp).
+  const InterfaceType& type_;
 };
 
 }  // namespace corvane::win32

@@ -6,12 +6,16 @@
 #include "automation/server/class_factory.hpp"
 #include "automation/server/module.hpp"
 #include "automation/server/registration.hpp"
+#include "automation/server/type_info.hpp"
 
 using corvane::win32::HelperFactory;
 using corvane::win32::Scope;
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) corvane::win32::SetModuleHandle(instance);
+  // On FreeLibrary only: when the process ends, other threads are gone
+  // mid-call and the platform's libraries are no place to call into.
+  if (reason == DLL_PROCESS_DETACH && !reserved) corvane::win32::ReleaseTypeInformation();
   return TRUE;
 }
 

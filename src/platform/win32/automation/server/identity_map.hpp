@@ -9,8 +9,7 @@
 namespace corvane::win32 {
 
 // The automation object that stands for a core object while it lives, so
-// that two lookups of one element give a client the same object. Objects
-// live in the apartment that made them, so the map is the thread's own.
+// that two lookups of one element give a client the same object.
 IUnknown* FindWrapper(const Node& core);
 void AddWrapper(const Node& core, IUnknown* wrapper);
 void RemoveWrapper(const Node& core);

@@ -19,11 +19,15 @@ std::atomic<long> g_locks{0};
 
 void SetModuleHandle(HMODULE module) { g_module = module; }
 
-String ModulePath() {
-  std::wstring path(kLongestModulePath, L'\0');
-  const DWORD length = GetModuleFileNameW(g_module, path.data(), kLongestModulePath);
-  if (length == 0 || length == kLongestModulePath) throw std::bad_alloc();
-  return FromWide(path.data(), length);
+const String& ModulePath() {
+  // The module does not move while it is loaded.
+  static const String path = [] {
+    std::wstring buffer(kLongestModulePath, L'\0');
+    const DWORD length = GetModuleFileNameW(g_module, buffer.data(), kLongestModulePath);
+    if (length == 0 || length == kLongestModulePath) throw std::bad_alloc();
+    return FromWide(buffer.data(), length);
+  }();
+  return path;
 }
 
 ModuleReference::ModuleReference() { ++g_objects; }

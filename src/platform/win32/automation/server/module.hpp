@@ -9,8 +9,8 @@ namespace corvane::win32 {
 // The module's own state: its handle, and what keeps it loaded.
 
 void SetModuleHandle(HMODULE module);
-// The path of this module, as the loader gave it.
-String ModulePath();
+// The path of this module, as the loader gave it; read once.
+const String& ModulePath();
 
 // Held by every object of the library for its lifetime.
 class ModuleReference {

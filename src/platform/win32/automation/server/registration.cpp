@@ -14,6 +14,7 @@
 #include "automation/server/error_transport.hpp"
 #include "automation/server/module.hpp"
 #include "automation/server/registry_key.hpp"
+#include "automation/server/type_info.hpp"
 #include "text/wide_text.hpp"
 
 namespace corvane::win32 {
@@ -82,13 +83,6 @@ std::wstring SysKindKey(const wchar_t* sysKind) {
   return VersionKey() + L"\\" + kLocale + L"\\" + sysKind;
 }
 
-// This module's type library, as its resource holds it.
-ComPtr<ITypeLib> OwnLibrary() {
-  ComPtr<ITypeLib> library;
-  Check(LoadTypeLibEx(Wide(ModulePath()), REGKIND_NONE, library.out()));
-  return library;
-}
-
 struct Interface {
   std::wstring key;
   std::wstring name;
@@ -130,14 +124,14 @@ std::wstring DirectoryOf(const std::wstring& path) {
 HRESULT RegisterServer(Scope scope) noexcept {
   return Guarded(IID_NULL, [scope] {
     const std::wstring module(Wide(ModulePath()));
-    const ComPtr<ITypeLib> library = OwnLibrary();
+    ITypeLib& library = TypeLibrary();
     const Keys keys{RootOf(scope), kOwnView};
 
-    keys.Set(VersionKey(), nullptr, LibraryTitle(*library.get()));
+    keys.Set(VersionKey(), nullptr, LibraryTitle(library));
     keys.Set(VersionKey() + L"\\FLAGS", nullptr, L"0");
     keys.Set(VersionKey() + L"\\HELPDIR", nullptr, DirectoryOf(module));
     keys.Set(SysKindKey(kSysKind), nullptr, module);
-    for (const Interface& registered : InterfacesOf(*library.get())) {
+    for (const Interface& registered : InterfacesOf(library)) {
       keys.Set(registered.key, nullptr, registered.name);
       keys.Set(registered.key + L"\\ProxyStubClsid", nullptr, kAutomationProxy);
       keys.Set(registered.key + L"\\ProxyStubClsid32", nullptr, kAutomationProxy);
@@ -172,10 +166,10 @@ HRESULT UnregisterServer(Scope scope) noexcept {
     if (!own.NamesOther(SysKindKey(kSysKind), module)) own.Delete(SysKindKey(kSysKind));
     if (own.Exists(SysKindKey(kSysKind)) || other.Exists(SysKindKey(kOtherSysKind))) return;
     // The last bitness goes: the library and its interfaces, in both views.
-    const ComPtr<ITypeLib> library = OwnLibrary();
+    ITypeLib& library = TypeLibrary();
     for (const Keys& keys : {own, other}) {
       keys.Delete(LibraryKey());
-      for (const Interface& registered : InterfacesOf(*library.get())) keys.Delete(registered.key);
+      for (const Interface& registered : InterfacesOf(library)) keys.Delete(registered.key);
     }
   });
 }

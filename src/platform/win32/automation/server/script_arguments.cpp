@@ -13,48 +13,6 @@
 namespace corvane::win32 {
 namespace {
 
-// The description of the function a call reaches, or null. Looked up by
-// walking the functions: a dispatch view's function indices differ from
-// those GetFuncIndexOfMemId answers on some platforms (Wine's).
-class Function {
- public:
-  Function(ITypeInfo& type, DISPID member, WORD flags) : type_(type) {
-    TYPEATTR* attributes = nullptr;
-    if (FAILED(type.GetTypeAttr(&attributes))) return;
-    const WORD functions = attributes->cFuncs;
-    type.ReleaseTypeAttr(attributes);
-    for (UINT index = 0; index < functions; ++index) {
-      if (FAILED(type.GetFuncDesc(index, &desc_))) continue;
-      if (desc_->memid == member && (flags & Flag(desc_->invkind))) return;
-      type.ReleaseFuncDesc(std::exchange(desc_, nullptr));
-    }
-  }
-  Function(const Function&) = delete;
-  Function& operator=(const Function&) = delete;
-  ~Function() {
-    if (desc_) type_.ReleaseFuncDesc(desc_);
-  }
-
-  const FUNCDESC* get() const { return desc_; }
-
- private:
-  static WORD Flag(INVOKEKIND kind) {
-    switch (kind) {
-      case INVOKE_PROPERTYGET:
-        return DISPATCH_PROPERTYGET;
-      case INVOKE_PROPERTYPUT:
-        return DISPATCH_PROPERTYPUT;
-      case INVOKE_PROPERTYPUTREF:
-        return DISPATCH_PROPERTYPUTREF;
-      default:
-        return DISPATCH_METHOD;
-    }
-  }
-
-  ITypeInfo& type_;
-  FUNCDESC* desc_ = nullptr;
-};
-
 VARTYPE ReferredType(const ELEMDESC& parameter) {
   const TYPEDESC& type = parameter.tdesc;
   return type.vt == VT_PTR ? type.lptdesc->vt : static_cast<VARTYPE>(VT_EMPTY);
@@ -81,20 +39,18 @@ HRESULT CheckShape(const DISPPARAMS& given) {
   return S_OK;
 }
 
-bool AppliesPropertyToArguments(ITypeInfo& type, DISPID member, WORD flags,
+bool AppliesPropertyToArguments(const InterfaceType& type, DISPID member, WORD flags,
                                 const DISPPARAMS& given) {
   if (flags != DISPATCH_METHOD || given.cArgs == 0) return false;
-  if (Function(type, member, DISPATCH_METHOD).get()) return false;
-  const Function property(type, member, DISPATCH_PROPERTYGET);
-  return property.get() && property.get()->cParams == 0;
+  if (type.Function(member, DISPATCH_METHOD)) return false;
+  const FUNCDESC* property = type.Function(member, DISPATCH_PROPERTYGET);
+  return property && property->cParams == 0;
 }
 
-ScriptArguments::ScriptArguments(ITypeInfo& type, DISPID member, WORD flags,
-                                 const DISPPARAMS& given) {
+ScriptArguments::ScriptArguments(const FUNCDESC* function, const DISPPARAMS& given) {
   arguments_.assign(given.rgvarg, given.rgvarg + given.cArgs);
   named_.assign(given.rgdispidNamedArgs, given.rgdispidNamedArgs + given.cNamedArgs);
-  const Function function(type, member, flags);
-  if (const FUNCDESC* desc = function.get()) {
+  if (const FUNCDESC* desc = function) {
     const UINT named = given.cNamedArgs;
     const UINT positional = given.cArgs - named;
     const UINT parameters = static_cast<UINT>(desc->cParams);

@@ -4,10 +4,11 @@
 // (the OLE headers build on windows.h)
 #include <oaidl.h>
 
-#include <deque>
+#include <list>
 #include <vector>
 
 #include "automation/com/bstr.hpp"
+#include "automation/server/type_info.hpp"
 
 namespace corvane::win32 {
 
@@ -22,9 +23,10 @@ namespace corvane::win32 {
 // read: what they own stays theirs.
 class ScriptArguments {
  public:
+  // For a call of `function` (null: a function the type does not have);
   // `given` has passed CheckShape. Throws ComFailure when an argument cannot
   // be converted, or when a by-reference argument refers to nothing.
-  ScriptArguments(ITypeInfo& type, DISPID member, WORD flags, const DISPPARAMS& given);
+  ScriptArguments(const FUNCDESC* function, const DISPPARAMS& given);
   ScriptArguments(const ScriptArguments&) = delete;
   ScriptArguments& operator=(const ScriptArguments&) = delete;
 
@@ -38,9 +40,9 @@ class ScriptArguments {
 
   std::vector<VARIANT> arguments_;
   std::vector<DISPID> named_;
-  UINT supplied_ = 0;  // defaults added behind the named arguments
-  std::deque<Bstr> strings_;
-  std::deque<SAFEARRAY*> arrays_;
+  UINT supplied_ = 0;        // defaults added behind the named arguments
+  std::list<Bstr> strings_;  // stable addresses; no allocation while empty
+  std::list<SAFEARRAY*> arrays_;
   DISPPARAMS params_{};
 };
 
@@ -54,7 +56,7 @@ HRESULT CheckShape(const DISPPARAMS& given);
 // method: scripts call `ini.Sections("a")` so when they drop its result.
 // Such a call means: get the property, then call its default member with
 // the arguments.
-bool AppliesPropertyToArguments(ITypeInfo& type, DISPID member, WORD flags,
+bool AppliesPropertyToArguments(const InterfaceType& type, DISPID member, WORD flags,
                                 const DISPPARAMS& given);
 
 }  // namespace corvane::win32
