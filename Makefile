@@ -1,12 +1,12 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python
+.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python
 
 demo: setup win32-build
 	scripts/tour
 
-check: setup native asan fuzz win32 win64 bench bench-python
+check: setup native release asan fuzz win32 win64 bench bench-python
 
 setup:
 	scripts/setup
@@ -15,6 +15,12 @@ native: setup
 	cmake --preset native
 	cmake --build --preset native
 	ctest --preset native
+
+# The project as a consumer builds it: -DCMAKE_BUILD_TYPE=Release, clean of warnings.
+release: setup
+	cmake --preset release
+	cmake --build --preset release
+	ctest --preset release
 
 asan: setup
 	cmake --preset asan
