@@ -57,7 +57,7 @@ bool FileWatch::Ready() {
 }
 
 bool FileWatch::Watch(const std::string& native) {
-  if (!Ready()) return false;
+  if (!Ready() || unwatchable_.contains(native)) return false;
   Drain();
   std::vector<std::string> paths = {native};
   const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(native.c_str(), nullptr),
@@ -69,6 +69,7 @@ bool FileWatch::Watch(const std::string& native) {
                                        kNameEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
     if (wd < 0) {
       files_.erase(native);
+      unwatchable_.insert(native);
       return false;
     }
     auto& names = directories_[wd].names;
@@ -108,6 +109,7 @@ void FileWatch::Clear() {
   }
   directories_.clear();
   files_.clear();
+  unwatchable_.clear();
 }
 
 void FileWatch::MarkAll(bool besides_arrival) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "posix/file_descriptor.hpp"
@@ -25,7 +26,8 @@ namespace corvane::posix {
 class FileWatch {
  public:
   // Starts watching native; answers whether it is watched. Events before
-  // this call do not count.
+  // this call do not count. A file that could not be watched once is not
+  // tried again (until Clear), so that its callers pay only their stat.
   bool Watch(const std::string& native);
   // Whether anything happened to a watched file's name since Watch (true
   // for a file not watched).
@@ -63,6 +65,7 @@ class FileWatch {
   bool unavailable_ = false;
   std::unordered_map<std::string, Watched> files_;
   std::unordered_map<int, Directory> directories_;
+  std::unordered_set<std::string> unwatchable_;
 };
 
 }  // namespace corvane::posix
