@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "corvane/byte_array.hpp"
@@ -23,11 +24,15 @@ class clsKey;
 namespace detail {
 template <class T, class Make>
 class KeyedCollection;
-// Makes the key object of a name that a keys collection loaded.
+// Makes the key objects of names that a keys collection loaded: one, or
+// all of a listing's at once, in one block of memory.
 struct KeyMaker {
   clsSection* section;
   Owned<clsKey> operator()(String& name) const;
+  std::vector<Owned<clsKey>> operator()(std::vector<String>& names) const;
 };
+// The memory of key objects made together; freed with the last of them.
+struct KeyBlock;
 class Opening;
 }  // namespace detail
 
@@ -203,6 +208,8 @@ class clsKey final : public Node {
 
   explicit clsKey(clsSection& parent);
   ~clsKey() override;
+  // A key made in a block gives its memory back to the block.
+  static void operator delete(clsKey* key, std::destroying_delete_t);
 
   // Stores the name; touches nothing else.
   void SetName(String name);
@@ -215,6 +222,7 @@ class clsKey final : public Node {
 
   String name_;
   clsSection& parent_;
+  detail::KeyBlock* block_ = nullptr;  // null for a key made alone
 };
 
 }  // namespace corvane

@@ -121,6 +121,8 @@ class KeyedCollection {
 
   // Every element in insertion order, held for the caller.
   std::vector<Ref<T>> Snapshot() {
+    // Make can make the missing elements all at once, which costs less.
+    if constexpr (std::is_invocable_v<const Make&, std::vector<String>&>) MakeAllMissing();
     std::vector<Ref<T>> all;
     all.reserve(Size());
     for (std::size_t i = 0; i < Size(); ++i) all.emplace_back(&Made(i));
@@ -158,6 +160,21 @@ class KeyedCollection {
       }
     }
     return *made_[position].get();
+  }
+
+  void MakeAllMissing() {
+    std::vector<std::size_t> missing;
+    std::vector<String> names;
+    for (std::size_t i = 0; i < Size(); ++i) {
+      if (i < made_.size() && made_[i]) continue;
+      missing.push_back(i);
+      const std::uint32_t begin = Begin(i);
+      names.push_back(names_.substr(begin, ends_[i] - begin));
+    }
+    if (missing.size() < 2) return;
+    std::vector<Owned<T>> elements = make_(names);
+    if (made_.size() < Size()) made_.resize(Size());
+    for (std::size_t i = 0; i < missing.size(); ++i) made_[missing[i]] = std::move(elements[i]);
   }
 
   // Records the element just added: its name's end, and its place in the

@@ -10,10 +10,51 @@ namespace {
 using Elements = detail::KeyedCollection<clsKey, detail::KeyMaker>;
 }
 
+// A header before the keys it holds memory for.
+struct detail::KeyBlock {
+  std::size_t live = 0;  // keys in the block not yet deleted
+
+  static constexpr std::size_t kHeader =
+      (sizeof(std::size_t) + alignof(clsKey) - 1) / alignof(clsKey) * alignof(clsKey);
+
+  static KeyBlock* Make(std::size_t keys) {
+    return new (::operator new(kHeader + keys * sizeof(clsKey))) KeyBlock;
+  }
+  void* Slot(std::size_t key) {
+    return reinterpret_cast<unsigned char*>(this) + kHeader + key * sizeof(clsKey);
+  }
+};
+
 Owned<clsKey> detail::KeyMaker::operator()(String& name) const {
   Owned<clsKey> key(new clsKey(*section));
   key->SetName(std::move(name));
   return key;
+}
+
+std::vector<Owned<clsKey>> detail::KeyMaker::operator()(std::vector<String>& names) const {
+  // One allocation for all the keys a listing makes, rather than one each.
+  std::vector<Owned<clsKey>> keys;
+  keys.reserve(names.size());
+  KeyBlock* const block = KeyBlock::Make(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto* key = new (block->Slot(i)) clsKey(*section);
+    key->block_ = block;
+    ++block->live;
+    key->SetName(std::move(names[i]));
+    keys.emplace_back(key);
+  }
+  return keys;
+}
+
+void clsKey::operator delete(clsKey* key, std::destroying_delete_t) {
+  detail::KeyBlock* const block = key->block_;
+  key->~clsKey();
+  if (!block) {
+    ::operator delete(key);
+  } else if (--block->live == 0) {
+    block->~KeyBlock();
+    ::operator delete(block);
+  }
 }
 
 clsKeys::clsKeys(clsSection& parent)

@@ -250,5 +250,24 @@ TEST_F(Edits, AKeyOrSectionOutlivesEverythingElseItsClientReleased) {
   EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=still\n[Other]\nx=2\ny=3\n");
 }
 
+// A listing makes a collection's key objects together; each still lives on
+// by itself, in any order of release, after its collection let go of it.
+TEST_F(Edits, KeysMadeTogetherByAListingLiveOnOneByOne) {
+  file = Open(u"[Sec]\na=1\nb=2\nc=3\n");
+  std::vector<Ref<clsKey>> keys = file->GetSection(u"Sec")->Keys()->NewEnum();
+  ASSERT_EQ(keys.size(), 3u);
+  Ref<clsKey> middle = keys[1];
+  keys.clear();
+  file->GetSection(u"Sec")->Keys()->Refresh();
+  file->Sections()->Refresh();
+  EXPECT_EQ(middle->Value(), u"2");
+  Ref<clsKey> again = file->GetSection(u"Sec")->Keys()->Item(u"b");
+  EXPECT_NE(again, middle) << "a refresh makes new objects";
+  file = {};
+  again = {};
+  middle->Value(u"still");
+  EXPECT_EQ(middle->Value(), u"still");
+}
+
 }  // namespace
 }  // namespace corvane::testing
