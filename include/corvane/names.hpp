@@ -43,6 +43,8 @@ constexpr Unit FoldAscii(Unit unit) {
 template <class Unit>
 constexpr bool EqualsIgnoringAsciiCase(View<Unit> a, View<Unit> b) {
   if (a.size() != b.size()) return false;
+  // Names are mostly asked for as they are spelt: equal units compare fastest.
+  if (a == b) return true;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }

@@ -95,24 +95,25 @@ Edit<Unit> Unrepresentable() {
 
 // Whether the line is the key's (wanted, trimmed): its text before the
 // first '=' is the key's name, once trimmed; or, where bare lines count, it
-// holds no '=' and its whole text is. A NUL ends the text reads see. One
-// pass that stops at the first unit that differs, since most lines of a
-// section are some other key's.
+// holds no '=' and its whole text is. The line comes with its line ending,
+// which, like a NUL, ends the text reads see. One pass that stops at the
+// first unit that differs, since most lines of a section are some other key's.
 template <class Unit>
-bool IsLineOfKey(TextView<Unit> text, TextView<Unit> wanted, bool bare_counts) {
+bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted, bool bare_counts) {
+  const auto ends_text = [](Unit unit) { return unit == Unit('\0') || IsLineBreak(unit); };
   std::size_t at = 0;
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  if (text.size() - at < wanted.size()) return false;
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  if (line.size() - at < wanted.size()) return false;
   for (const Unit unit : wanted) {
-    // An '=' or a NUL would end the line's name before wanted's does.
-    if (text[at] == Unit('=') || text[at] == Unit('\0') || FoldAscii(text[at]) != FoldAscii(unit)) {
+    // An '=' or the end of the text would end the line's name before wanted's does.
+    if (line[at] == Unit('=') || ends_text(line[at]) || FoldAscii(line[at]) != FoldAscii(unit)) {
       return false;
     }
     ++at;
   }
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  if (at < text.size() && text[at] == Unit('=')) return true;
-  return bare_counts && !wanted.empty() && (at == text.size() || text[at] == Unit('\0'));
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  if (at < line.size() && line[at] == Unit('=')) return true;
+  return bare_counts && !wanted.empty() && (at == line.size() || ends_text(line[at]));
 }
 
 }  // namespace
@@ -301,7 +302,11 @@ std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextVie
   const bool bare_counts = lines == KeyLines::WithOrWithoutEquals;
   const SectionSpan& span = sections_[section];
   for (std::size_t line = span.first; line < span.last; ++line) {
-    if (IsLineOfKey(LineText(line), wanted, bare_counts)) return line;
+    // The line with its ending: finding where its text ends costs more than
+    // the comparison, which stops at a line break anyway.
+    const std::size_t begin = line_begins_[line];
+    const std::size_t next = line + 1 < line_begins_.size() ? line_begins_[line + 1] : text_.size();
+    if (IsLineOfKey(text_.substr(begin, next - begin), wanted, bare_counts)) return line;
   }
   return std::nullopt;
 }

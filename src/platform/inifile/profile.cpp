@@ -42,6 +42,51 @@ void AppendDecoded(TextView<Unit> text, String& out) {
 template <class Index>
 using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
 
+// A name in a file's own code units for one lookup. Names are mostly short
+// and ASCII: those narrow into room on the stack, the rest encode.
+template <class Unit>
+class LookupName;
+
+template <>
+class LookupName<char> {
+ public:
+  explicit LookupName(std::u16string_view name) {
+    const bool short_ascii =
+        name.size() <= sizeof room_ &&
+        std::all_of(name.begin(), name.end(), [](char16_t unit) { return unit < 0x80; });
+    if (short_ascii) {
+      std::transform(name.begin(), name.end(), room_, [](char16_t u) { return char(u); });
+      view_ = std::string_view(room_, name.size());
+    } else if ((encoded_ = ToUtf8(name))) {
+      view_ = *encoded_;
+    }
+  }
+  LookupName(const LookupName&) = delete;
+  LookupName& operator=(const LookupName&) = delete;
+
+  // None when the file's encoding cannot hold the name.
+  std::optional<std::string_view> view() const {
+    if (!view_) return std::nullopt;
+    return view_;
+  }
+
+ private:
+  static constexpr std::size_t kRoom = 64;  // units of the longest name narrowed on the stack
+  char room_[kRoom];
+  std::optional<std::string> encoded_;
+  std::optional<std::string_view> view_;
+};
+
+template <>
+class LookupName<char16_t> {
+ public:
+  explicit LookupName(std::u16string_view name) : view_(name) {}
+  std::optional<std::u16string_view> view() const { return view_; }
+
+ private:
+  std::u16string_view view_;
+};
+
 template <class Unit>
 Edit<Unit> Refused() {
   return {EditKind::Unrepresentable, {}};
@@ -113,11 +158,13 @@ void LoadTree(const Document& document, TreeBuilder& builder) {
 NullableString ReadString(const Document& document, const String& section, const String& key) {
   return document.Visit([&](const auto& index) -> NullableString {
     using Unit = UnitOf<decltype(index)>;
-    const auto section_name = Encode<Unit>(section);
-    const auto key_name = Encode<Unit>(key);
+    const LookupName<Unit> section_lookup(section);
+    const LookupName<Unit> key_lookup(key);
+    const auto section_name = section_lookup.view();
+    const auto key_name = key_lookup.view();
     if (!section_name || !key_name) return std::nullopt;
     // A read by key trims the section's name; the section listing does not.
-    const std::optional<std::size_t> found = index.FindSection(Trim(TextView<Unit>(*section_name)));
+    const std::optional<std::size_t> found = index.FindSection(Trim(*section_name));
     if (!found) return std::nullopt;
     const auto value = index.ReadKey(*found, *key_name);
     if (!value) return std::nullopt;
