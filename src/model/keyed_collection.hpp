@@ -48,13 +48,6 @@ class KeyedCollection {
 
   bool Contains(std::u16string_view key) const { return Position(key).has_value(); }
 
-  // Room for that many elements, so that a load regrows neither the
-  // elements nor their index.
-  void Reserve(std::size_t count) {
-    ends_.reserve(count);
-    if (count > kLinearSearchLimit) Rebuild(count);
-  }
-
   // Raises errDuplicateKey, changing nothing, when the name is present.
   void Add(Owned<T> element) {
     if (!AddUnlessHeld(std::move(element))) throw Error(errDuplicateKey, source_);
@@ -73,9 +66,7 @@ class KeyedCollection {
   // A name whose element Make makes when first asked for. Raises
   // errDuplicateKey, changing nothing, when the name is present.
   void Add(std::u16string_view name) requires(!std::is_same_v<Make, std::nullptr_t>) {
-    if (Position(name)) throw Error(errDuplicateKey, source_);
-    names_.append(name);
-    Append();
+    if (!AddNameUnlessHeld(name)) throw Error(errDuplicateKey, source_);
   }
 
   // Each name whose element Make makes when first asked for, but those the
@@ -87,11 +78,7 @@ class KeyedCollection {
     for (const std::u16string_view name : names) units += name.size();
     names_.reserve(units);
     ends_.reserve(Size() + names.size());
-    for (const std::u16string_view name : names) {
-      if (Position(name)) continue;
-      names_.append(name);
-      Append();
-    }
+    for (const std::u16string_view name : names) AddNameUnlessHeld(name);
   }
 
   // Raises errInvalidProcedureCall when the key is absent.
@@ -108,7 +95,7 @@ class KeyedCollection {
     for (std::size_t i = position; i < ends_.size(); ++i) ends_[i] -= length;
     if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
     slots_.Clear();
-    if (Size() > kLinearSearchLimit) Rebuild(Size());
+    if (Size() > kLinearSearchLimit) Rebuild();
   }
 
   // Drops every element, as Remove does.
@@ -177,6 +164,14 @@ class KeyedCollection {
     for (std::size_t i = 0; i < missing.size(); ++i) made_[missing[i]] = std::move(elements[i]);
   }
 
+  // Adds the name alone unless it is present; answers whether it added it.
+  bool AddNameUnlessHeld(std::u16string_view name) {
+    if (Position(name)) return false;
+    names_.append(name);
+    Append();
+    return true;
+  }
+
   // Records the element just added: its name's end, and its place in the
   // index once the collection outgrows a scan.
   void Append() {
@@ -187,13 +182,13 @@ class KeyedCollection {
     if (!slots_.empty() && slots_.Fits(Size())) {
       slots_.Enter(Size() - 1, names::FoldedHash(Name(Size() - 1)));
     } else if (Size() > kLinearSearchLimit) {
-      Rebuild(Size());
+      Rebuild();
     }
   }
 
-  // The index, sized for twice that many elements so that it regrows seldom.
-  void Rebuild(std::size_t capacity) {
-    slots_.Reset(2 * std::max(capacity, Size()), kMinSlots);
+  // The index, sized for twice the elements so that it regrows seldom.
+  void Rebuild() {
+    slots_.Reset(2 * Size(), kMinSlots);
     for (std::size_t i = 0; i < Size(); ++i) slots_.Enter(i, names::FoldedHash(Name(i)));
   }
 

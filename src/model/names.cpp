@@ -40,13 +40,10 @@ void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, c
   if (!result.ok()) throw messages::WriteFailed(source, result.code);
 }
 
-bool SameStoredName(const String& a, const String& b) {
-  return names::SameStoredName<char16_t>(a, b);
-}
-
 bool NamesHold(const std::vector<String>& names, const String& name) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const String& held) { return SameStoredName(held, name); });
+  return std::any_of(names.begin(), names.end(), [&](const String& held) {
+    return names::SameStoredName<char16_t>(held, name);
+  });
 }
 
 }  // namespace corvane::detail

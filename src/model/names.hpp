@@ -31,9 +31,6 @@ void RefuseKeyNameThatReadsOtherwise(const String& name, const String& path);
 void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, const String& name,
                             const String& path);
 
-// True when the store would take the two names for one.
-bool SameStoredName(const String& a, const String& b);
-
 // True when the store would take one of the names for name.
 bool NamesHold(const std::vector<String>& names, const String& name);
 

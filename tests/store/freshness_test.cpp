@@ -146,6 +146,7 @@ TEST(FileWatch, TellsEveryKindOfChangeToItsFileAndNothingElse) {
     posix::FileWatch watch;
     ASSERT_TRUE(watch.Watch((sub / "f.ini").string()));
     c.act(sub);
+    watch.Poll();
     EXPECT_EQ(watch.Changed((sub / "f.ini").string()), c.changed) << c.name;
   }
 }

@@ -32,18 +32,9 @@ template <class Edit>
 WriteResult MemoryStore::Write(const String& path, const Edit& edit) {
   ++writeCalls;
   if (failWrites) return *failWrites;
-  inifile::Change change = edit(inifile::Document(files_[path]));
-  switch (change.kind) {
-    case inifile::EditKind::Unrepresentable:
-      return WriteResult::CannotRepresent();
-    case inifile::EditKind::Held:
-      return WriteResult::AlreadyHeld();
-    case inifile::EditKind::Changed:
-      files_[path] = change.document->bytes();
-      break;
-    case inifile::EditKind::Unchanged:
-      break;
-  }
+  const inifile::Change change = edit(inifile::Document(files_[path]));
+  if (change.kind != inifile::EditKind::Changed) return inifile::AnswerWithoutBytes(change.kind);
+  files_[path] = change.document->bytes();
   return WriteResult::Ok();
 }
 

@@ -282,16 +282,10 @@ TextView<Unit> Index<Unit>::ReadableText(std::size_t line) const {
 
 template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::KeyNameOf(std::size_t line) const {
-  // The '=' first: a NUL, which ends what reads see, matters only before it.
-  const TextView<Unit> text = LineText(line);
-  const std::size_t equals = text.find(Unit('='));
-  if (equals == TextView<Unit>::npos ||
-      text.substr(0, equals).find(Unit('\0')) != TextView<Unit>::npos) {
-    return std::nullopt;
-  }
-  // A comment starts with ';' after blanks: then the name does.
-  const TextView<Unit> name = Trim(text.substr(0, equals));
-  if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
+  // A NUL, which ends what reads see, matters only before the '=': it is no
+  // blank, so it is then in the name.
+  const std::optional<TextView<Unit>> name = KeyNameOfLine(LineText(line));
+  if (!name || name->find(Unit('\0')) != TextView<Unit>::npos) return std::nullopt;
   return name;
 }
 

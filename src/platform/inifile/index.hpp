@@ -152,8 +152,9 @@ class Index {
   std::vector<SectionSpan> sections_;
   // The sections by name; only a name's first section is entered.
   names::NameSlots name_slots_;
-  // Callers mostly ask for the sections in file order: the one after the
-  // last found is tried before the table, whose slots lie all over memory.
+  // Callers mostly ask for one section again, or for the next in file
+  // order: the last found and the one after it are tried before the table,
+  // whose slots lie all over memory. Holds the last found plus one.
   mutable std::atomic<std::size_t> next_section_guess_ = 0;
   std::size_t line_ending_begin_ = 0;
   std::size_t line_ending_size_ = 0;

@@ -42,8 +42,9 @@ void AppendDecoded(TextView<Unit> text, String& out) {
 template <class Index>
 using UnitOf = typename std::remove_cvref_t<Index>::CodeUnit;
 
-// A name in a file's own code units for one lookup. Names are mostly short
-// and ASCII: those narrow into room on the stack, the rest encode.
+// A name in a file's own code units, for the one call it is given to. Names
+// are mostly short and ASCII: those narrow into room on the stack, the rest
+// encode. Values and lines, which are kept, go through Encode.
 template <class Unit>
 class LookupName;
 
@@ -120,7 +121,8 @@ std::vector<String> KeyNames(const Document& document, const String& section) {
   return document.Visit([&](const auto& index) {
     using Unit = UnitOf<decltype(index)>;
     std::vector<String> names;
-    const auto name = Encode<Unit>(section);
+    const LookupName<Unit> lookup(section);
+    const auto name = lookup.view();
     if (!name) return names;
     const std::optional<std::size_t> found = index.FindSection(*name);
     if (!found) return names;
@@ -158,15 +160,13 @@ void LoadTree(const Document& document, TreeBuilder& builder) {
 NullableString ReadString(const Document& document, const String& section, const String& key) {
   return document.Visit([&](const auto& index) -> NullableString {
     using Unit = UnitOf<decltype(index)>;
-    const LookupName<Unit> section_lookup(section);
-    const LookupName<Unit> key_lookup(key);
-    const auto section_name = section_lookup.view();
-    const auto key_name = key_lookup.view();
-    if (!section_name || !key_name) return std::nullopt;
+    const LookupName<Unit> section_name(section);
+    const LookupName<Unit> key_name(key);
+    if (!section_name.view() || !key_name.view()) return std::nullopt;
     // A read by key trims the section's name; the section listing does not.
-    const std::optional<std::size_t> found = index.FindSection(Trim(*section_name));
+    const std::optional<std::size_t> found = index.FindSection(Trim(*section_name.view()));
     if (!found) return std::nullopt;
-    const auto value = index.ReadKey(*found, *key_name);
+    const auto value = index.ReadKey(*found, *key_name.view());
     if (!value) return std::nullopt;
     return Decode(*value);
   });
@@ -176,22 +176,35 @@ Change WriteString(const Document& document, const String& section, const String
                    const NullableString& value) {
   return Changed(document, [&](const auto& index) {
     using Unit = UnitOf<decltype(index)>;
-    const auto section_name = Encode<Unit>(section);
-    const auto key_name = Encode<Unit>(key);
-    if (!section_name || !key_name) return Refused<Unit>();
-    if (!value) return index.DeleteKey(*section_name, *key_name);
+    const LookupName<Unit> section_name(section);
+    const LookupName<Unit> key_name(key);
+    if (!section_name.view() || !key_name.view()) return Refused<Unit>();
+    if (!value) return index.DeleteKey(*section_name.view(), *key_name.view());
     const auto text = Encode<Unit>(*value);
     if (!text) return Refused<Unit>();
-    return index.SetKey(*section_name, *key_name, *text);
+    return index.SetKey(*section_name.view(), *key_name.view(), *text);
   });
+}
+
+WriteResult AnswerWithoutBytes(EditKind kind) {
+  switch (kind) {
+    case EditKind::Unrepresentable:
+      return WriteResult::CannotRepresent();
+    case EditKind::Held:
+      return WriteResult::AlreadyHeld();
+    case EditKind::Unchanged:
+    case EditKind::Changed:
+      break;
+  }
+  return WriteResult::Ok();
 }
 
 Change AddSection(const Document& document, const String& section) {
   return Changed(document, [&](const auto& index) {
     using Unit = UnitOf<decltype(index)>;
-    const auto section_name = Encode<Unit>(section);
-    if (!section_name) return Refused<Unit>();
-    return index.AddSection(*section_name);
+    const LookupName<Unit> section_name(section);
+    if (!section_name.view()) return Refused<Unit>();
+    return index.AddSection(*section_name.view());
   });
 }
 
@@ -199,9 +212,9 @@ Change WriteSection(const Document& document, const String& section,
                     const std::optional<std::vector<String>>& lines) {
   return Changed(document, [&](const auto& index) {
     using Unit = UnitOf<decltype(index)>;
-    const auto section_name = Encode<Unit>(section);
-    if (!section_name) return Refused<Unit>();
-    if (!lines) return index.DeleteSection(*section_name);
+    const LookupName<Unit> section_name(section);
+    if (!section_name.view()) return Refused<Unit>();
+    if (!lines) return index.DeleteSection(*section_name.view());
     std::vector<Text<Unit>> encoded;
     for (const String& line : *lines) {
       auto text = Encode<Unit>(line);
@@ -209,7 +222,7 @@ Change WriteSection(const Document& document, const String& section,
       encoded.push_back(std::move(*text));
     }
     const std::vector<TextView<Unit>> views(encoded.begin(), encoded.end());
-    return index.ReplaceSection(*section_name, views);
+    return index.ReplaceSection(*section_name.view(), views);
   });
 }
 

@@ -28,6 +28,10 @@ struct Change {
   std::shared_ptr<const Document> document;  // the file's content after a change
 };
 
+// What a write answers for a change that brings no new bytes: any kind but
+// Changed, whose answer is the store's once it put them in place.
+WriteResult AnswerWithoutBytes(EditKind kind);
+
 // As ProfileStore::WriteString, AddSection and WriteSection would change the file.
 Change WriteString(const Document& document, const String& section, const String& key,
                    const NullableString& value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,18 @@ constexpr TextView<Unit> Unquote(TextView<Unit> value) {
     return value.substr(1, value.size() - 2);
   }
   return value;
+}
+
+// The key name a section's line gives: its text before the first '=',
+// trimmed; none for a line without '=' or a comment (';' first after blanks,
+// which then starts the name).
+template <class Unit>
+constexpr std::optional<TextView<Unit>> KeyNameOfLine(TextView<Unit> line) {
+  const std::size_t equals = line.find(Unit('='));
+  if (equals == TextView<Unit>::npos) return std::nullopt;
+  const TextView<Unit> name = Trim(line.substr(0, equals));
+  if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
+  return name;
 }
 
 // How a line that holds "text" reads: the section name when it is a header.

@@ -81,9 +81,7 @@ bool FileWatch::Watch(const std::string& native) {
   return true;
 }
 
-bool FileWatch::Changed(const std::string& native) {
-  if (!Ready()) return true;
-  Drain();
+bool FileWatch::Changed(const std::string& native) const {
   const auto found = files_.find(native);
   return found == files_.end() || found->second.changed;
 }

@@ -29,9 +29,9 @@ class FileWatch {
   // this call do not count. A file that could not be watched once is not
   // tried again (until Clear), so that its callers pay only their stat.
   bool Watch(const std::string& native);
-  // Whether anything happened to a watched file's name since Watch (true
-  // for a file not watched).
-  bool Changed(const std::string& native);
+  // Whether anything happened to a watched file's name since Watch, as far
+  // as the last Poll read (true for a file not watched).
+  bool Changed(const std::string& native) const;
   // Like Changed, after this instance's own owner replaced the file: the
   // arrival of a file under its name does not count, which the caller
   // checks by the new file's identity; anything else does.

@@ -122,7 +122,8 @@ const inifile::Document* PosixProfileStore::Load(const String& path) {
   const std::optional<std::string>& native = Native(path);
   if (!native) return nullptr;
   // Most calls find a watched file as it was: one read of the watch's
-  // events then, and neither a path walk nor a lookup.
+  // events then, and neither a path walk nor a lookup; after events, the
+  // file's own mark tells.
   if (last_entry_ && last_entry_->watched) {
     const std::uint64_t changes = watch_.Poll();
     if (changes == last_entry_->fresh_at) return last_entry_->document.get();
@@ -209,9 +210,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   const auto write = [&](const inifile::Document& document,
                          const struct stat* existing) -> std::optional<WriteResult> {
     inifile::Change change = editor(document);
-    if (change.kind == inifile::EditKind::Unrepresentable) return WriteResult::CannotRepresent();
-    if (change.kind == inifile::EditKind::Held) return WriteResult::AlreadyHeld();
-    if (change.kind == inifile::EditKind::Unchanged) return WriteResult::Ok();
+    if (change.kind != inifile::EditKind::Changed) return inifile::AnswerWithoutBytes(change.kind);
     const ReplaceOutcome placed = ReplaceFile(target, change.document->bytes(), existing);
     if (placed.start_over) return std::nullopt;
     if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));

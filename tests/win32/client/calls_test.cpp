@@ -7,16 +7,6 @@
 namespace corvane::client {
 namespace {
 
-constexpr DISPID kFile = 0x68030001;
-constexpr DISPID kCreateNew = 0x60030000;
-constexpr DISPID kOpenExisting = 0x60030001;
-constexpr DISPID kSections = 0x68030000;
-constexpr DISPID kValue = 0x68030001;
-constexpr DISPID kKeys = 0x68030001;
-// Of a section and of a key.
-constexpr DISPID kName = 0x68030002;
-constexpr DISPID kItem = DISPID_VALUE;
-
 ComPtr<IDispatch> DispatchOf(VARIANT& result) {
   EXPECT_EQ(V_VT(&result), VT_DISPATCH);
   return ComPtr<IDispatch>::Adopt(V_DISPATCH(&result));

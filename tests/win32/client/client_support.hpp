@@ -18,6 +18,20 @@ using win32::Bstr;
 using win32::ComPtr;
 using win32::test_support::TempDir;
 
+// The DISPIDs of the members the tests call by number, as the type library
+// numbers them; one number names different members of different interfaces.
+inline constexpr DISPID kCreateNew = 0x60030000;       // clsHelper
+inline constexpr DISPID kOpenExisting = 0x60030001;    // clsHelper
+inline constexpr DISPID kSections = 0x68030000;        // clsCorvane
+inline constexpr DISPID kFile = 0x68030001;            // clsCorvane
+inline constexpr DISPID kSetValue = 0x60030008;        // clsCorvane
+inline constexpr DISPID kGetValue = 0x60030009;        // clsCorvane
+inline constexpr DISPID kStoreByteArray = 0x6003000C;  // clsCorvane
+inline constexpr DISPID kKeys = 0x68030001;            // clsSection
+inline constexpr DISPID kName = 0x68030002;            // clsSection, clsKey
+inline constexpr DISPID kValue = 0x68030001;           // clsKey
+inline constexpr DISPID kItem = DISPID_VALUE;          // clsSections, clsKeys
+
 // The module under test, as the client's platform names it.
 std::wstring DllPath();
 

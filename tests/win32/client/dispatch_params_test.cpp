@@ -12,10 +12,6 @@
 namespace corvane::client {
 namespace {
 
-constexpr DISPID kSections = 0x68030000;
-constexpr DISPID kSetValue = 0x60030008;
-constexpr DISPID kGetValue = 0x60030009;
-constexpr DISPID kStoreByteArray = 0x6003000C;
 constexpr DISPID kUnknownMember = 0x60031234;
 
 // Where a case's arrays point: at real arguments, or at nothing.
@@ -183,7 +179,6 @@ TEST(NullStringByValue, AssignsTheNullValueOfAKeyThroughItsPut) {
   VariantInit(&null);
   V_VT(&null) = VT_BSTR;
   V_BSTR(&null) = nullptr;
-  constexpr DISPID kValue = 0x68030001;
   ASSERT_EQ(Invoke(key.get(), kValue, DISPATCH_PROPERTYPUT, {&null}, DISPID_PROPERTYPUT).status,
             S_OK);
   EXPECT_EQ(ReadFile(dir / L"given.INI"), "[a]\r\n");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "corvane/names.hpp"
+#include "inifile/text_rules.hpp"
 #include "text/ansi_text.hpp"
 #include "text/wide_text.hpp"
 
@@ -118,18 +119,14 @@ std::vector<String> Win32ProfileStore::KeyNames(const String& path, const String
   const auto file = AnsiFullPath(path);
   const auto name = ToAnsi(section);
   if (!file || !name) return {};
-  // The platform lists the section's lines; a key line's name is its text
-  // before the first '='.
+  // The platform lists the section's lines; their key names follow the
+  // parser's rule.
   std::vector<String> names;
   for (const String& line : SplitList(WholeAnswer(2, [&](char*buffer, DWORD size) {
          return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
        }))) {
-    const std::size_t equals = line.find(u'=');
-    if (equals == String::npos) continue;
-    const std::u16string_view key =
-        names::Trim<char16_t>(std::u16string_view(line).substr(0, equals));
-    if (!key.empty() && key.front() == u';') continue;
-    names.emplace_back(key);
+    if (const auto key = inifile::KeyNameOfLine(std::u16string_view(line)))
+      names.emplace_back(*key);
   }
   return names;
 }
