@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "corvane/helper.hpp"
-#include "corvane/text.hpp"
+#include "core/helper.hpp"
+#include "core/text.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
 

@@ -1,4 +1,4 @@
-# The installed package: headers, the static libraries as the exported
+# The installed package: the consumer's headers, the static libraries as the exported
 # target Corvane::corvane, a CMake package configuration and corvane.pc.
 include(CMakePackageConfigHelpers)
 
@@ -8,7 +8,12 @@ set(CORVANE_LIBRARIES corvane corvane_posix corvane_inifile corvane_core)
 
 install(TARGETS ${CORVANE_LIBRARIES} EXPORT CorvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/corvane DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# A consumer includes corvane/ini.hpp alone; the tree, the index and the
+# store stay inside the libraries.
+install(FILES ${PROJECT_SOURCE_DIR}/include/corvane/ini.hpp
+              ${PROJECT_SOURCE_DIR}/include/corvane/error.hpp
+              ${PROJECT_BINARY_DIR}/include/corvane/version.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/corvane)
 install(EXPORT CorvaneTargets NAMESPACE Corvane:: DESTINATION ${CORVANE_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/CorvaneConfig.cmake.in

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "corvane/errors.hpp"
-#include "corvane/helper.hpp"
-#include "entry/utf8.hpp"
+#include "core/errors.hpp"
+#include "core/helper.hpp"
+#include "core/utf8.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
 
@@ -86,9 +86,9 @@ int main() {
 
     std::cout << "Errors carry a number, a source and a description:\n";
     file->GetValue(u"Window", u"Height");
-  } catch (const corvane::Error& e) {
-    std::cout << "  0x" << std::hex << e.Number() << std::dec << " from " << Utf8(e.Source())
-              << ": " << Utf8(e.Description()) << "\n";
+  } catch (const corvane::AutomationError& e) {
+    std::cout << "  0x" << std::hex << e.Number() << std::dec << " from "
+              << Utf8(e.AutomationSource()) << ": " << Utf8(e.Description()) << "\n";
   }
   std::filesystem::remove_all(pattern);
   return EXIT_SUCCESS;

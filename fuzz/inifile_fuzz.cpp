@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/utf8.hpp"
+#include "core/utf8.hpp"
 #include "inifile/document.hpp"
 
 namespace corvane::inifile {

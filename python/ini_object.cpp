@@ -23,15 +23,6 @@ std::shared_ptr<Ini> Opened(const py::handle& path, Opener open) {
   return std::make_shared<Ini>(open(given));
 }
 
-std::shared_ptr<Ini> Created(const py::handle& path) {
-  try {
-    return Opened(path, &IniFile::Create);
-  } catch (const Error& e) {
-    if (e.Number() == errFileExistence) throw FileThereError(e);
-    throw;
-  }
-}
-
 std::string SectionName(const py::handle& name) { return TextArgument(name, "section name"); }
 std::string KeyName(const py::handle& name) { return TextArgument(name, "key name"); }
 
@@ -342,11 +333,13 @@ void AddIniFile(py::module_& module) {
       "Opens the existing INI file at path (str or os.PathLike), used exactly as given:\n"
       "no extension is added, a relative path starts at the current directory. Raises\n"
       "MissingFileError (a FileNotFoundError) when no file is there, FileError when the\n"
-      "path cannot name a file.");
-  module.def("create", &Created, py::arg("path"),
-             "create(path)\n--\n\n"
-             "Creates the file empty and opens it. Raises ExistingFileError (a FileExistsError)\n"
-             "when something is at path, FileError when its directory is missing.");
+      "path cannot name a file, names a directory, or the file cannot be read.");
+  module.def(
+      "create", [](const py::handle& path) { return Opened(path, &IniFile::Create); },
+      py::arg("path"),
+      "create(path)\n--\n\n"
+      "Creates the file empty and opens it. Raises ExistingFileError (a FileExistsError)\n"
+      "when something is at path, FileError when its directory is missing.");
   module.def(
       "open_or_create", [](const py::handle& path) { return Opened(path, &IniFile::OpenOrCreate); },
       py::arg("path"),

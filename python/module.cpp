@@ -2,6 +2,7 @@
 // corvane::IniFile and the Linux store.
 #include <pybind11/pybind11.h>
 
+#include "corvane/version.hpp"
 #include "errors.hpp"
 #include "ini_object.hpp"
 

@@ -6,26 +6,34 @@
 #include <string_view>
 #include <vector>
 
-#include "corvane/errors.hpp"
+#include "corvane/error.hpp"
 
 // One INI file for C++ programs, in UTF-8: the object tree of model.hpp with
 // its rules (names compare ignoring case, the file's first section or key of
 // a name wins, values keep their blanks and quotes) behind plain strings,
 // over the platform's own profile store and file system.
 //
-// Every write goes to the file at once, through the store: on Linux it
+// Every read answers from the file as it is at the time of the call, also
+// when another program changed it since it was opened: a key another
+// program deleted is not there, a section it added is listed (the names
+// are loaded again only when the file changed, which costs nothing to
+// tell). Every write goes to the file at once, as one write: on Linux it
 // changes only the lines concerned, under a lock, and replaces the file
-// atomically. What the object knows of the file's sections and keys is what
-// the file held when it was opened or last refreshed, plus its own edits.
+// atomically, so that a crash leaves the old file or the new one. Names are
+// taken as the file reads them back: without blanks at either end, and
+// ignoring ASCII case.
 //
-// Errors are corvane::Error (a std::runtime_error: what() is the
-// description in UTF-8, naming the file, section and key concerned; Number()
-// is from errors.hpp). Names and values must be valid UTF-8; a name or value
-// that is not, or that the file cannot hold (a line break, a control
-// character in a value, a key name with '=' or starting with '['), raises
-// errIllegalChars and changes nothing. A name or value in the file that
-// UTF-8 cannot give as it is (bytes that are not UTF-8 in the file) raises
-// errIllegalChars when read rather than being handed out altered.
+// Errors are corvane::Error (error.hpp; a std::runtime_error: what() is the
+// description in UTF-8, on one line, naming the file, section and key
+// concerned, and the system's reason when the file cannot be read or
+// written; Kind() tells what went wrong). Names and values must be valid
+// UTF-8; a name or value that is not, or that the file cannot hold (a line
+// break, a control character in a value, a key name with '=' or starting
+// with '[' or ';'), raises errIllegalChars (ErrorKind::Refused) and changes
+// nothing. A name or value in the file that UTF-8 cannot give as it is
+// (bytes that are not UTF-8 in the file) raises errIllegalChars when read
+// rather than being handed out altered. A file that is there but cannot be
+// read raises ErrorKind::FileFailed at every call that reads it.
 //
 // One object is used by one thread at a time. A moved-from IniFile may only
 // be assigned to or destroyed.
@@ -37,8 +45,9 @@ class IniFile {
   // Opens the existing file at path, used exactly as given (no extension is
   // added; relative to the current directory unless absolute; a backslash
   // separates directories too), and reads its section and key names.
-  // Raises errFileExistence when no file is there, errBadPath when path
-  // cannot name a file.
+  // Raises errFileExistence (MissingFile) when no file is there, errBadPath
+  // (FileFailed) when path cannot name a file or names a directory, and
+  // FileFailed when the file cannot be read.
   //   corvane::IniFile ini = corvane::IniFile::Open("/etc/app.conf");
   //   std::cout << ini.Sections().size();  // 3
   static IniFile Open(std::string_view path);
@@ -51,7 +60,7 @@ class IniFile {
   static IniFile Create(std::string_view path);
 
   // Opens the file, creating it empty first when nothing is there. Raises
-  // as Create does, and errBadPath when what is there is not a file.
+  // as Create does, and as Open does for what is there.
   //   corvane::IniFile ini = corvane::IniFile::OpenOrCreate("app.ini");
   //   ini.Set("db", "host", "localhost");
   static IniFile OpenOrCreate(std::string_view path);
@@ -75,8 +84,8 @@ class IniFile {
   //   // host
   std::vector<std::string> Keys(std::string_view section) const;
 
-  // Whether the section, or the key in the section, is there (any case).
-  // Reads no file.
+  // Whether the section, or the key in the section, is in the file now
+  // (any case).
   //   std::cout << ini.Has("DB") << ini.Has("db", "port");  // 10
   bool Has(std::string_view section) const;
   bool Has(std::string_view section, std::string_view key) const;
@@ -94,9 +103,9 @@ class IniFile {
                     std::string_view fallback) const;
 
   // Writes the value, adding the section and the key when they are not
-  // there (also when another program added them since the last refresh).
-  // Raises errIllegalChars or errValueTooLarge for a value the file cannot
-  // hold, errWriteFailed when the file cannot be written.
+  // there, in one write of the file. Raises errIllegalChars or
+  // errValueTooLarge for a name or value the file cannot hold, errWriteFailed
+  // when the file cannot be written, having changed no byte of the file.
   //   ini.Set("db", "port", "5433");
   //   std::cout << *ini.Get("db", "port");  // 5433
   void Set(std::string_view section, std::string_view key, std::string_view value);
@@ -111,8 +120,8 @@ class IniFile {
   //   std::cout << ini.RemoveSection("db") << ini.Has("db");  // 10
   bool RemoveSection(std::string_view section);
 
-  // Reads the section and key names again, to see what other programs
-  // changed.
+  // Reads the section and key names again. Every call above sees what
+  // other programs changed without it; it is kept for programs that call it.
   //   ini.Refresh();
   //   std::cout << ini.Sections().size();  // 4
   void Refresh();

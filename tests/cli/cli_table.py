@@ -29,7 +29,7 @@ FIXTURE = (b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'
            b'[web]\nroot="/srv"\n')
 WINDOWS_LAYOUT = (b'; settings\r\n[db]\r\nhost=localhost\r\nPort=5432\r\nempty=\r\n'
                   b'[web]\r\nroot="/srv"\r\n')
-NOT_WRITTEN = '\nThe data has not been written.\n'
+NOT_WRITTEN = ' The data has not been written.\n'
 USAGE = "\nRun 'corvane --help' for the commands.\n"
 HELP = object()  # stdout: a usage text
 
@@ -43,6 +43,7 @@ class Row:
     stderr: str = ''
     after: object = SAME
     fixture: Optional[str] = 'app.ini'
+    read_only: bool = False  # the fixture without its write permission bits
     windows: bool = False  # also run against corvane.exe
     # The file afterwards under Wine, whose store writes the whole file in
     # its own layout (CR LF, no blank lines, no blanks around '=').
@@ -62,6 +63,9 @@ ROWS = [
     Row('get_empty_value', ['get', 'FILE', 'db', 'empty'], 0, '\n'),
     Row('get_missing_key', ['get', 'FILE', 'db', 'user'], 1, windows=True),
     Row('get_missing_section', ['get', 'FILE', 'cache', 'host'], 1),
+    Row('get_outer_blanks', ['get', 'FILE', ' db ', '\thost '], 0, 'localhost\n'),
+    Row('get_directory', ['get', '.', 'db', 'host'], 3, '',
+        "corvane: The path '.' cannot be opened as a file: Is a directory.\n", fixture=None),
     Row('get_missing_file', ['get', 'FILE', 'db', 'host'], 1, '',
         "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None,
         windows=True),
@@ -76,8 +80,12 @@ ROWS = [
         after=Edited(b'empty=\n', b'empty=\nuser=admin\n')),
     Row('set_new_section', ['set', 'FILE', 'cache', 'size', '10'], 0,
         after=FIXTURE + b'[cache]\nsize=10\n'),
-    Row('set_new_file', ['set', 'FILE', 's', 'k', 'v'], 0, after=b'[s]\r\nk=v\r\n',
+    Row('set_new_file', ['set', 'FILE', 's', 'k', 'v'], 0, after=b'[s]\nk=v\n',
         fixture=None),
+    Row('set_outer_blanks', ['set', 'FILE', ' db ', ' port ', '6000'], 0,
+        after=Edited(b'Port=5432', b'Port=6000')),
+    Row('set_outer_blanks_new_section', ['set', 'FILE', ' cache ', ' size ', '10'], 0,
+        after=FIXTURE + b'[cache]\nsize=10\n'),
     Row('set_keeps_blanks', ['set', 'FILE', 'db', 'host', ' spaced '], 0,
         after=Edited(b'localhost', b'" spaced "')),
     Row('set_value_after_dashes', ['set', 'FILE', 'db', 'port', '--', '-1'], 0,
@@ -95,7 +103,13 @@ ROWS = [
     Row('set_missing_directory', ['set', 'no/app.ini', 's', 'k', 'v'], 3, '',
         "corvane: The path 'no/app.ini' could not be found\n", fixture=None),
     Row('set_directory', ['set', '.', 's', 'k', 'v'], 3, '',
-        "corvane: Could not create the file '.'\n", fixture=None),
+        "corvane: The path '.' cannot be opened as a file: Is a directory.\n", fixture=None),
+    Row('set_read_only_file', ['set', 'FILE', 'db', 'host', 'x'], 3, '',
+        "corvane: Unable to write to the INI file 'app.ini': Read-only file (error code 5).\n",
+        read_only=True),
+    Row('set_name_with_line_break', ['set', 'FILE', 'db', 'a\nb', 'v'], 4, '',
+        "corvane: The name 'a\\nb' contains line breaks or NUL characters and cannot be "
+        "written to 'app.ini'." + NOT_WRITTEN),
     # del
     Row('del_key', ['del', 'FILE', 'db', 'PORT'], 0,
         after=Edited(b'Port=5432\n', b''), windows=True,
@@ -147,6 +161,8 @@ def Run(row, command, fixtures, windows):
             open(path, 'wb').close()
         elif row.fixture:
             shutil.copyfile(os.path.join(fixtures, row.fixture), path)
+        if row.read_only:
+            os.chmod(path, 0o444)
         before = Content(path)
         args = [file_name if a == 'FILE' else a for a in row.args]
         done = subprocess.run(command + args, cwd=work, capture_output=True, timeout=60)

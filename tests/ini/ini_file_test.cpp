@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <random>
 
 #include "corvane/ini.hpp"
+#include "raised.hpp"
 #include "temp_dir.hpp"
 
 namespace corvane::testing {
@@ -30,19 +33,14 @@ class IniFileTest : public ::testing::Test {
     return IniFile::Open(PathOf(name));
   }
 
+  // Puts the text in place as another program's atomic save would.
+  void ReplaceFile(const std::string& name, const std::string& text) const {
+    dir.Write(name + ".new", text);
+    std::filesystem::rename(dir.path() / (name + ".new"), dir.path() / name);
+  }
+
   TempDir dir;
 };
-
-// The error a call raises; the test fails when it raises none.
-Error RaisedBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return Error(0, u"", u"");
-}
 
 TEST_F(IniFileTest, OpensThePathAsGivenWithoutAddingAnExtension) {
   IniFile ini = OpenSample("app.conf");
@@ -63,11 +61,11 @@ TEST_F(IniFileTest, ARelativePathIsTakenFromTheCurrentDirectory) {
 }
 
 TEST_F(IniFileTest, OpeningAndCreatingAnswerWhetherTheFileIsThere) {
-  EXPECT_EQ(RaisedBy([&] { IniFile::Open(PathOf("missing.ini")); }).Number(), errFileExistence);
+  EXPECT_EQ(RaisedBy([&] { IniFile::Open(PathOf("missing.ini")); }).number, errFileExistence);
   OpenSample("here.ini");
-  EXPECT_EQ(RaisedBy([&] { IniFile::Create(PathOf("here.ini")); }).Number(), errFileExistence);
+  EXPECT_EQ(RaisedBy([&] { IniFile::Create(PathOf("here.ini")); }).number, errFileExistence);
   EXPECT_EQ(dir.Read("here.ini"), kSample);
-  EXPECT_EQ(RaisedBy([&] { IniFile::Create(PathOf("no/dir.ini")); }).Number(), errBadPath);
+  EXPECT_EQ(RaisedBy([&] { IniFile::Create(PathOf("no/dir.ini")); }).number, errBadPath);
 
   IniFile created = IniFile::Create(PathOf("new.ini"));
   EXPECT_TRUE(created.Sections().empty());
@@ -78,11 +76,44 @@ TEST_F(IniFileTest, OpenOrCreateKeepsAnExistingFileAndMakesAMissingOne) {
   OpenSample("here.ini");
   EXPECT_EQ(IniFile::OpenOrCreate(PathOf("here.ini")).Sections(), (Names{"db", "web"}));
   EXPECT_EQ(dir.Read("here.ini"), kSample);
+  // A new file gets the line endings of this system.
   IniFile::OpenOrCreate(PathOf("made.ini")).Set("s", "k", "v");
-  EXPECT_EQ(dir.Read("made.ini"), "[s]\r\nk=v\r\n");
-  const Error e = RaisedBy([&] { IniFile::OpenOrCreate(dir.path().string()); });
-  EXPECT_EQ(e.Number(), errBadPath);
-  EXPECT_EQ(std::string(e.what()), "Could not create the file '" + dir.path().string() + "'");
+  EXPECT_EQ(dir.Read("made.ini"), "[s]\nk=v\n");
+}
+
+TEST_F(IniFileTest, ADirectoryIsReportedAsSuch) {
+  for (const auto& open : {&IniFile::Open, &IniFile::OpenOrCreate}) {
+    const Raised e = RaisedBy([&] { open(dir.path().string()); });
+    EXPECT_EQ(e.number, errBadPath);
+    EXPECT_EQ(e.kind, ErrorKind::FileFailed);
+    EXPECT_EQ(e.what,
+              "The path '" + dir.path().string() + "' cannot be opened as a file: Is a directory.");
+  }
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
+  dir.Write("locked.ini", kSample);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir.path() / "locked.ini", std::filesystem::perms::none);
+  const int failures = RunUnprivileged([&] {
+    const Raised e = RaisedBy([&] { IniFile::Open(PathOf("locked.ini")); });
+    const bool said =
+        e.kind == ErrorKind::FileFailed &&
+        e.what == "Unable to read the INI file '" + PathOf("locked.ini") + "': Permission denied.";
+    return said ? 0 : 1;
+  });
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsReportedWithItsNameAndTheReason) {
+  IniFile ini = OpenSample();
+  std::filesystem::permissions(dir.path() / "app.conf", std::filesystem::perms::owner_read);
+  const Raised e = RaisedBy([&] { ini.Set("db", "host", "new"); });
+  EXPECT_EQ(e.number, errWriteFailed);
+  EXPECT_EQ(e.kind, ErrorKind::FileFailed);
+  EXPECT_EQ(e.what, "Unable to write to the INI file '" + PathOf("app.conf") +
+                        "': Read-only file (error code 5).");
+  EXPECT_EQ(dir.Read("app.conf"), kSample);
 }
 
 TEST_F(IniFileTest, ListsAndLooksUpInFileOrderIgnoringCase) {
@@ -165,12 +196,96 @@ TEST_F(IniFileTest, RemoveAnswersWhetherSomethingWasRemoved) {
   EXPECT_EQ(dir.Read("app.conf"), "; settings\r\n[db]\r\nhost = localhost\r\nempty=\r\n\r\n");
 }
 
-TEST_F(IniFileTest, RefreshSeesWhatAnotherProgramChanged) {
+TEST_F(IniFileTest, EveryReadSeesWhatAnotherProgramChanged) {
   IniFile ini = OpenSample();
-  dir.Write("app.conf", "[other]\nk=v\n");
-  EXPECT_TRUE(ini.Has("db"));
+  ASSERT_TRUE(ini.Has("db", "host"));
+  ReplaceFile("app.conf", "; settings\r\n[db]\r\nPort=5432\r\n[added]\r\nk=v\r\n");
+  EXPECT_EQ(ini.Get("db", "host"), std::nullopt);
+  EXPECT_EQ(ini.GetOr("db", "host", "fallback"), "fallback");
+  EXPECT_FALSE(ini.Has("db", "host"));
+  EXPECT_FALSE(ini.Has("web"));
+  EXPECT_EQ(ini.Sections(), (Names{"db", "added"}));
+  EXPECT_EQ(ini.Keys("db"), (Names{"Port"}));
+  EXPECT_EQ(ini.Get("added", "k"), "v");
+  EXPECT_FALSE(ini.Remove("db", "host"));
+  EXPECT_FALSE(ini.RemoveSection("web"));
+  // Refresh is kept, and changes nothing of this.
   ini.Refresh();
-  EXPECT_EQ(ini.Sections(), (Names{"other"}));
+  EXPECT_EQ(ini.Sections(), (Names{"db", "added"}));
+}
+
+TEST_F(IniFileTest, ItsOwnWritesNeedNoReload) {
+  IniFile ini = OpenSample();
+  ini.Set("new", "k", "1");
+  ini.Set("db", "user", "u");
+  EXPECT_TRUE(ini.Remove("db", "host"));
+  EXPECT_EQ(ini.Sections(), (Names{"db", "web", "new"}));
+  EXPECT_EQ(ini.Keys("db"), (Names{"Port", "empty", "user"}));
+  EXPECT_EQ(ini.Keys("new"), (Names{"k"}));
+}
+
+TEST_F(IniFileTest, NamesWithOuterBlanksReachWhatTheFileHolds) {
+  IniFile ini = OpenSample();
+  EXPECT_TRUE(ini.Has(" db\t"));
+  EXPECT_TRUE(ini.Has(" db ", " host "));
+  EXPECT_EQ(ini.Get(" db ", " host "), "localhost");
+  EXPECT_EQ(ini.Keys(" db "), (Names{"host", "Port", "empty"}));
+  ini.Set(" db ", " port ", "6000");
+  ini.Set(" fresh ", " k ", "v");
+  EXPECT_EQ(ini.Sections(), (Names{"db", "web", "fresh"}));
+  EXPECT_EQ(ini.Get("fresh", "k"), "v");
+  EXPECT_TRUE(ini.Remove(" db ", " host "));
+  EXPECT_TRUE(ini.RemoveSection(" web "));
+  EXPECT_EQ(dir.Read("app.conf"),
+            "; settings\r\n[db]\r\nPort=6000\r\nempty=\r\n\r\n[fresh]\r\nk=v\r\n");
+  // A blank name is no section: the lines before the first header are not one.
+  EXPECT_EQ(ini.Get(" ", "k"), std::nullopt);
+  EXPECT_FALSE(ini.Has(""));
+}
+
+TEST_F(IniFileTest, SetIntoANewSectionReplacesTheFileOnce) {
+  IniFile ini = OpenSample();
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO), 0);
+  ini.Set("cache", "size", "10");
+  int replacements = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && std::string(event->name) == "app.conf") ++replacements;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(replacements, 1);
+  EXPECT_EQ(dir.Read("app.conf"), std::string(kSample) + "[cache]\r\nsize=10\r\n");
+}
+
+// A writer killed at any instant of a set into a new section leaves the old
+// file or the new one, never the section without its key.
+TEST_F(IniFileTest, AKilledSetLeavesTheOldFileOrTheNewOne) {
+  constexpr int kKills = 150;
+  constexpr int kLongestWaitUs = 3000;  // beyond what one set takes here
+  const std::string before = "[keep]\nk=v\n";
+  const std::string after = before + "[new]\nk=v\n";
+  std::mt19937 random(20261226);
+  std::uniform_int_distribution<int> wait(0, kLongestWaitUs);
+  for (int kill = 0; kill < kKills; ++kill) {
+    dir.Write("killed.ini", before);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      IniFile::Open(PathOf("killed.ini")).Set("new", "k", "v");
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(wait(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string left = dir.Read("killed.ini");
+    ASSERT_TRUE(left == before || left == after) << "kill " << kill << " left:\n" << left;
+  }
 }
 
 struct RefusalCase {
@@ -187,13 +302,26 @@ class IniFileRefusal : public IniFileTest, public ::testing::WithParamInterface<
 TEST_P(IniFileRefusal, RaisesAndChangesNothing) {
   IniFile ini = OpenSample();
   const RefusalCase& c = GetParam();
-  const Error e = RaisedBy([&] { ini.Set(c.section, c.key, c.value); });
-  EXPECT_EQ(e.Number(), c.number);
+  const Raised e = RaisedBy([&] { ini.Set(c.section, c.key, c.value); });
+  EXPECT_EQ(e.number, c.number);
+  EXPECT_EQ(e.kind, ErrorKind::Refused);
   std::string expected = c.description;
   expected.replace(expected.find('*'), 1, PathOf("app.conf"));
-  EXPECT_EQ(std::string(e.what()), expected + "\r\nThe data has not been written.");
+  EXPECT_EQ(e.what, expected + " The data has not been written.");
   EXPECT_EQ(dir.Read("app.conf"), kSample);
   EXPECT_EQ(ini.Sections(), (Names{"db", "web"}));
+}
+
+// A refused value into a new section leaves every byte, also a file's
+// missing last line ending.
+TEST_F(IniFileTest, ARefusedSetIntoANewSectionLeavesTheBytesAsTheyWere) {
+  dir.Write("open.ini", "[s]\nk=v");
+  IniFile ini = IniFile::Open(PathOf("open.ini"));
+  for (const char* value : {"a\x01b", "a\nb"}) {
+    EXPECT_EQ(RaisedBy([&] { ini.Set("new", "k", value); }).number, errIllegalChars);
+    EXPECT_EQ(dir.Read("open.ini"), "[s]\nk=v");
+  }
+  EXPECT_EQ(ini.Sections(), (Names{"s"}));
 }
 
 const std::string kTooLarge(32768, 'x');
@@ -214,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "The name 'a=b' cannot be written as a key to '*': a key name must not "
                     "contain '='."},
         RefusalCase{"line_break_in_new_section", "a\nb", "k", "v", errIllegalChars,
-                    "The name 'a\nb' contains line breaks or NUL characters and cannot be written "
+                    "The name 'a\\nb' contains line breaks or NUL characters and cannot be written "
                     "to '*'."},
+        RefusalCase{"comment_as_key", "db", " ;k", "v", errIllegalChars,
+                    "The name ' ;k' cannot be written as a key to '*': a key name must not begin "
+                    "with ';', which starts a comment."},
         RefusalCase{"line_break_in_value_of_new_section", "new", "k", "a\rb", errIllegalChars,
                     "The value specified for Key 'k' in Section 'new' of '*' contained illegal "
                     "characters (ASCII values < 32)."}),
@@ -230,10 +361,10 @@ TEST_F(IniFileTest, NamesThatAreNotUtf8AreRefusedEverywhere) {
       [&] { ini.Set(bad, "k", "v"); }, [&] { ini.Remove("db", bad); },
       [&] { ini.RemoveSection(bad); }};
   for (const auto& call : calls) {
-    const Error e = RaisedBy(call);
-    EXPECT_EQ(e.Number(), errIllegalChars);
-    EXPECT_EQ(std::string(e.what()), "The name 'd\xEF\xBF\xBD' given for '" + PathOf("app.conf") +
-                                         "' is not valid UTF-8.");
+    const Raised e = RaisedBy(call);
+    EXPECT_EQ(e.number, errIllegalChars);
+    EXPECT_EQ(e.what, "The name 'd\xEF\xBF\xBD' given for '" + PathOf("app.conf") +
+                          "' is not valid UTF-8.");
   }
   EXPECT_EQ(dir.Read("app.conf"), kSample);
 }
@@ -241,15 +372,14 @@ TEST_F(IniFileTest, NamesThatAreNotUtf8AreRefusedEverywhere) {
 TEST_F(IniFileTest, TextOfTheFileThatIsNotUtf8IsReportedNotAltered) {
   dir.Write("latin1.ini", "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=v\nlatin=\xE9t\xE9\n");
   IniFile ini = IniFile::Open(PathOf("latin1.ini"));
-  const Error listed = RaisedBy([&] { ini.Sections(); });
-  EXPECT_EQ(listed.Number(), errIllegalChars);
-  EXPECT_EQ(std::string(listed.what()), "The name 'caf\xEF\xBF\xBD' in '" + PathOf("latin1.ini") +
-                                            "' is not text that UTF-8 can give unchanged.");
-  const Error read = RaisedBy([&] { ini.Get("ok", "latin"); });
-  EXPECT_EQ(read.Number(), errIllegalChars);
-  EXPECT_EQ(std::string(read.what()), "The value of Key 'latin' in Section 'ok' of '" +
-                                          PathOf("latin1.ini") +
-                                          "' is not text that UTF-8 can give unchanged.");
+  const Raised listed = RaisedBy([&] { ini.Sections(); });
+  EXPECT_EQ(listed.number, errIllegalChars);
+  EXPECT_EQ(listed.what, "The name 'caf\xEF\xBF\xBD' in '" + PathOf("latin1.ini") +
+                             "' is not text that UTF-8 can give unchanged.");
+  const Raised read = RaisedBy([&] { ini.Get("ok", "latin"); });
+  EXPECT_EQ(read.number, errIllegalChars);
+  EXPECT_EQ(read.what, "The value of Key 'latin' in Section 'ok' of '" + PathOf("latin1.ini") +
+                           "' is not text that UTF-8 can give unchanged.");
   EXPECT_EQ(ini.Get("ok", "k"), "v");
   ini.Set("ok", "k", "w");
   EXPECT_EQ(dir.Read("latin1.ini"), "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=w\nlatin=\xE9t\xE9\n");
@@ -263,7 +393,8 @@ TEST_F(IniFileTest, ErrorsAreRuntimeErrorsThatSayWhatHappened) {
     EXPECT_EQ(std::string(e.what()), "The file '" + PathOf("missing.ini") + "' does not exist.");
     const auto& error = dynamic_cast<const Error&>(e);
     EXPECT_EQ(error.Number(), errFileExistence);
-    EXPECT_EQ(error.Source(), u"Corvane.clsHelper");
+    EXPECT_EQ(error.Kind(), ErrorKind::MissingFile);
+    EXPECT_EQ(error.Source(), "Corvane.clsHelper");
   }
 }
 

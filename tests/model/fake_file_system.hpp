@@ -3,8 +3,8 @@
 #include <optional>
 #include <set>
 
-#include "corvane/errors.hpp"
-#include "corvane/filesystem.hpp"
+#include "core/errors.hpp"
+#include "core/filesystem.hpp"
 
 namespace corvane::testing {
 
@@ -19,9 +19,10 @@ class FakeFileSystem : public FileSystem {
     if (failure) throw *failure;
     return files.insert(path).second;
   }
+  std::optional<String> NotAFile(const String&) override { return std::nullopt; }
 
   std::set<String> files;
-  std::optional<Error> failure;
+  std::optional<AutomationError> failure;
 };
 
 }  // namespace corvane::testing

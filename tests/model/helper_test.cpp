@@ -74,7 +74,7 @@ TEST_F(Helper, FileSystemConditions) {
       {false, errDeviceIO, {0x800A0039, u"Corvane.clsHelper", u"Device I/O error"}},
   };
   for (const Case& c : cases) {
-    fileSystem->failure = Error(c.condition, u"");
+    fileSystem->failure = AutomationError(c.condition, u"");
     String name = u"f";
     EXPECT_EQ(RaisedBy([&] {
                 c.create ? helper.CreateNew(name, u"d") : helper.OpenExisting(name, u"d");

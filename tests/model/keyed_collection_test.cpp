@@ -1,4 +1,4 @@
-#include "../../src/model/keyed_collection.hpp"
+#include "core/keyed_collection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,9 @@ TEST(KeyedCollection, KeepsInsertionOrderAndFindsAnyAsciiCase) {
   AddAll(c, {u"Zeta", u"alpha", u"", u"Mid"});
   EXPECT_EQ(Names(c), (std::vector<String>{u"Zeta", u"alpha", u"", u"Mid"}));
   EXPECT_EQ(c.Count(), 4);
-  EXPECT_EQ(c.Item(u"ZETA").Name(), u"Zeta");
-  EXPECT_EQ(c.Item(u"ALPHA").Name(), u"alpha");
-  EXPECT_EQ(c.Item(u"").Name(), u"");
+  EXPECT_EQ(c.Find(u"ZETA")->Name(), u"Zeta");
+  EXPECT_EQ(c.Find(u"ALPHA")->Name(), u"alpha");
+  EXPECT_EQ(c.Find(u"")->Name(), u"");
   EXPECT_TRUE(c.Contains(u"mid"));
   // Only ASCII letters fold, as the store compares names.
   AddAll(c, {u"\u00e9t\u00e9"});
@@ -51,21 +51,23 @@ TEST(KeyedCollection, KeepsInsertionOrderAndFindsAnyAsciiCase) {
 TEST(KeyedCollection, DuplicateKeyIsRefusedAndChangesNothing) {
   Collection c(kOwner);
   AddAll(c, {u"a", u"b"});
-  Element* first = &c.Item(u"a");
+  Element* first = c.Find(u"a");
   EXPECT_EQ(RaisedBy([&] { AddAll(c, {u"A"}); }),
             (Raised{0x800A01C9, kOwner,
                     u"This key is already associated with an element of this collection"}));
-  EXPECT_EQ(&c.Item(u"a"), first);
+  EXPECT_EQ(c.Find(u"a"), first);
   EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"b"}));
 }
 
-TEST(KeyedCollection, AbsentKeyIsNoSuchElement) {
+TEST(KeyedCollection, AbsentKeyAnswersWithoutRaising) {
   Collection c(kOwner);
   AddAll(c, {u"a"});
-  const Raised noSuchElement{0x800A0005, kOwner, u"Invalid procedure call or argument"};
-  EXPECT_EQ(RaisedBy([&] { c.Item(u"b"); }), noSuchElement);
-  EXPECT_EQ(RaisedBy([&] { c.Remove(u"b"); }), noSuchElement);
+  EXPECT_EQ(RaisedBy([&] { EXPECT_EQ(c.Find(u"b"), nullptr); }).number, 0u);
+  EXPECT_EQ(RaisedBy([&] { EXPECT_FALSE(c.Remove(u"b")); }).number, 0u);
+  EXPECT_FALSE(c.Contains(u"b"));
   EXPECT_EQ(c.Count(), 1);
+  EXPECT_TRUE(c.Remove(u"A"));
+  EXPECT_EQ(c.Count(), 0);
 }
 
 TEST(KeyedCollection, RemoveKeepsTheOrderOfTheRestAndTheirKeys) {
@@ -73,8 +75,8 @@ TEST(KeyedCollection, RemoveKeepsTheOrderOfTheRestAndTheirKeys) {
   AddAll(c, {u"a", u"b", u"c", u"d"});
   c.Remove(u"B");
   EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"c", u"d"}));
-  EXPECT_EQ(c.Item(u"d").Name(), u"d");
-  EXPECT_EQ(c.Item(u"c").Name(), u"c");
+  EXPECT_EQ(c.Find(u"d")->Name(), u"d");
+  EXPECT_EQ(c.Find(u"c")->Name(), u"c");
   AddAll(c, {u"b"});
   EXPECT_EQ(Names(c), (std::vector<String>{u"a", u"c", u"d", u"b"}));
 }
@@ -89,14 +91,14 @@ TEST(KeyedCollection, LargeCollectionsBehaveAsSmallOnes) {
     names.emplace_back(n.begin(), n.end());
     c.Add(Owned<Element>(new Element(names.back())));
   }
-  EXPECT_EQ(c.Item(u"NAME39").Name(), u"Name39");
+  EXPECT_EQ(c.Find(u"NAME39")->Name(), u"Name39");
   EXPECT_EQ(RaisedBy([&] { AddAll(c, {u"name7"}); }).number, errDuplicateKey.number);
   while (names.size() > 2) {
     const String removed = names[names.size() / 2];
     c.Remove(removed);
     names.erase(names.begin() + static_cast<std::ptrdiff_t>(names.size() / 2));
     EXPECT_FALSE(c.Contains(removed));
-    for (const String& name : names) ASSERT_EQ(c.Item(name).Name(), name);
+    for (const String& name : names) ASSERT_EQ(c.Find(name)->Name(), name);
   }
   EXPECT_EQ(Names(c), names);
   c.Clear();
@@ -134,10 +136,10 @@ TEST(KeyedCollection, NamesAddedAloneAreMadeOnceWhenAskedFor) {
   c.Remove(u"other");
   EXPECT_EQ(made, 0) << "neither counting, testing nor removing makes an element";
 
-  Element* lazy = &c.Item(u"LAZY");
+  Element* lazy = c.Find(u"LAZY");
   EXPECT_EQ(lazy->Name(), u"lazy");
   EXPECT_EQ(made, 1);
-  EXPECT_EQ(&c.Item(u"lazy"), lazy);
+  EXPECT_EQ(c.Find(u"lazy"), lazy);
   EXPECT_EQ(c.Snapshot().front().get(), lazy);
   EXPECT_EQ(Names(c), (std::vector<String>{u"lazy", u"made"}));
   EXPECT_EQ(made, 1);
@@ -150,9 +152,9 @@ TEST(KeyedCollection, AFailedMakeLeavesTheNameForTheNextRequest) {
     return Owned<Element>(new Element(std::move(name)));
   });
   c.Add(String(u"key"));
-  EXPECT_THROW(c.Item(u"key"), std::bad_alloc);
+  EXPECT_THROW(c.Find(u"key"), std::bad_alloc);
   fail = false;
-  EXPECT_EQ(c.Item(u"KEY").Name(), u"key");
+  EXPECT_EQ(c.Find(u"KEY")->Name(), u"key");
 }
 
 }  // namespace

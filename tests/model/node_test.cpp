@@ -1,4 +1,4 @@
-#include "corvane/node.hpp"
+#include "core/node.hpp"
 
 #include <gtest/gtest.h>
 

@@ -169,7 +169,7 @@ TEST_F(TreeAndFile, EveryEditKeepsTheTreeAsAFreshOpenGives) {
       const auto attempt = [&](auto&& work) {
         try {
           work();
-        } catch (const Error&) {
+        } catch (const AutomationError&) {
           // Refusals are part of the run; what matters is what they leave.
         }
       };

@@ -51,8 +51,8 @@ TEST_F(Values, KeyRemovedByAnotherProgramReadsNullAndIsWrittenAgain) {
   store->Put(kPath, u"");
   EXPECT_EQ(file->GetValue(u"Sec", u"Key"), std::nullopt);
   file->SetValue(u"Sec", u"Key", u"back");
-  // A file without a line ending gets the platform's own.
-  EXPECT_EQ(store->Text(kPath), u"[Sec]\r\nKey=back\r\n");
+  // A file without a line ending gets the system's own.
+  EXPECT_EQ(store->Text(kPath), u"[Sec]\nKey=back\n");
 }
 
 TEST_F(Values, LongestValueIsWrittenAndOneMoreIsRefused) {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "corvane/errors.hpp"
-#include "corvane/helper.hpp"
-#include "entry/utf8.hpp"
+#include "core/errors.hpp"
+#include "core/helper.hpp"
+#include "core/utf8.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
 
 namespace {
 
-using corvane::Error;
+using corvane::AutomationError;
 using corvane::NullableString;
 using corvane::Ref;
 using corvane::String;
@@ -59,9 +59,9 @@ void Show(const std::string& label, const std::string& text) {
   std::printf("%s: %s\n", label.c_str(), text.c_str());
 }
 
-void ShowError(const std::string& label, const Error& error) {
+void ShowError(const std::string& label, const AutomationError& error) {
   std::printf("%s: error %08X %s %s\n", label.c_str(), error.Number(),
-              Printable(error.Source()).c_str(), Printable(error.Description()).c_str());
+              Printable(error.AutomationSource()).c_str(), Printable(error.Description()).c_str());
 }
 
 // Runs one step that may raise; prints its result or its error.
@@ -69,7 +69,7 @@ template <class Step>
 void Try(const std::string& label, Step step) {
   try {
     Show(label, step());
-  } catch (const Error& error) {
+  } catch (const AutomationError& error) {
     ShowError(label, error);
   }
 }
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     });
     Try("Sections.Add into a directory",
         [&] { return Printable(ini->Sections()->Add(u"Refused")->Name()); });
-  } catch (const Error& error) {
+  } catch (const AutomationError& error) {
     ShowError("stopped", error);
     return 1;
   }

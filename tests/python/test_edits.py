@@ -102,10 +102,10 @@ def test_values_read_back_as_set(app):
         assert corvane.open(app)["web"]["v"] == value
 
 
-def test_a_new_file_is_written_with_crlf(tmp_path):
+def test_a_new_file_is_written_with_lf(tmp_path):
     path = tmp_path / "new.ini"
     ini = corvane.create(path)
     assert path.read_bytes() == b""
     ini.set("s", "k", "v")
-    assert path.read_bytes() == b"[s]\r\nk=v\r\n"
+    assert path.read_bytes() == b"[s]\nk=v\n"
     assert corvane.open_or_create(path).get("s", "k") == "v"

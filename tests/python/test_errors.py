@@ -8,7 +8,7 @@ import pytest
 
 import corvane
 
-NOT_WRITTEN = "\r\nThe data has not been written."
+NOT_WRITTEN = " The data has not been written."
 
 
 def long_value(ini):
@@ -28,9 +28,12 @@ ERRORS = [
      "Corvane.clsHelper", "The path '{d}/no/x.ini' could not be found"),
     ("open_or_create_a_directory", lambda d, ini: corvane.open_or_create(d),
      (corvane.FileError, OSError), corvane.errBadPath,
-     "Corvane.clsHelper", "Could not create the file '{d}'"),
+     "Corvane.IniFile", "The path '{d}' cannot be opened as a file: Is a directory."),
+    ("open_a_directory", lambda d, ini: corvane.open(d),
+     (corvane.FileError, OSError), corvane.errBadPath,
+     "Corvane.IniFile", "The path '{d}' cannot be opened as a file: Is a directory."),
     ("value_with_line_break", lambda d, ini: ini.set("db", "k", "a\nb"),
-     (corvane.RefusedError, ValueError), corvane.errIllegalChars, "Corvane.clsKeys",
+     (corvane.RefusedError, ValueError), corvane.errIllegalChars, "Corvane.clsKey",
      "The value specified for Key 'k' in Section 'db' of '{d}/app.ini' contained illegal "
      "characters (ASCII values < 32)." + NOT_WRITTEN),
     ("existing_value_with_tab", lambda d, ini: ini.set("db", "port", "1\t2"),
@@ -38,7 +41,7 @@ ERRORS = [
      "The value specified for Key 'Port' in Section 'db' of '{d}/app.ini' contained illegal "
      "characters (ASCII values < 32)." + NOT_WRITTEN),
     ("value_too_large", lambda d, ini: long_value(ini),
-     (corvane.RefusedError, ValueError), corvane.errValueTooLarge, "Corvane.clsKeys",
+     (corvane.RefusedError, ValueError), corvane.errValueTooLarge, "Corvane.clsKey",
      "The value specified for Key 'k' in Section 'db' of '{d}/app.ini' was too large "
      "( more than 32767 bytes)." + NOT_WRITTEN),
     ("key_name_with_equals", lambda d, ini: ini.set("db", "a=b", "v"),
@@ -47,7 +50,7 @@ ERRORS = [
      "contain '='." + NOT_WRITTEN),
     ("section_name_with_line_break", lambda d, ini: ini.set("a\nb", "k", "v"),
      (corvane.RefusedError, ValueError), corvane.errIllegalChars, "Corvane.clsSections",
-     "The name 'a\nb' contains line breaks or NUL characters and cannot be written to "
+     "The name 'a\\nb' contains line breaks or NUL characters and cannot be written to "
      "'{d}/app.ini'." + NOT_WRITTEN),
     ("lone_surrogate", lambda d, ini: ini.set("db", "k", "\ud800"),
      (corvane.RefusedError, ValueError), corvane.errIllegalChars, "Corvane.IniFile",
@@ -91,7 +94,8 @@ def test_a_write_to_a_vanished_directory_fails(tmp_path):
         ini.set("s", "k", "v")
     assert isinstance(raised.value, OSError)
     assert raised.value.number == corvane.errWriteFailed
-    assert str(raised.value).startswith("Unable to write to the INI file. Error code was")
+    assert str(raised.value) == (f"Unable to write to the INI file '{directory / 'x.ini'}': "
+                                 "No such file or directory (error code 3).")
 
 
 def test_text_the_file_holds_that_utf8_cannot_give_is_refused(tmp_path):

@@ -101,13 +101,20 @@ def test_methods(app):
     assert ini.get("new", "k") == "" and ini["new"]["k"] == ""
 
 
-def test_refresh_sees_what_another_program_changed(app):
+def test_every_read_sees_what_another_program_changed(app):
     ini = corvane.open(app)
-    corvane.open(app).set("other", "k", "v")
-    assert "other" not in ini
-    assert ini.get("db", "port") == "5432"
+    other = corvane.open(app)
+    other.set("other", "k", "v")
+    other.remove("db", "port")
+    assert "other" in ini and ini.sections() == ["db", "web", "other"]
+    assert ini["other"]["k"] == "v"
+    with pytest.raises(KeyError):
+        ini["db"]["port"]
+    assert ini.get("db", "port") is None and ini.get("db", "port", "fallback") == "fallback"
+    assert not ini.has("db", "port") and "port" not in ini["db"]
+    # refresh() is kept, and changes nothing of this.
     ini.refresh()
-    assert ini.sections() == ["db", "web", "other"] and ini["other"]["k"] == "v"
+    assert ini.sections() == ["db", "web", "other"]
 
 
 @pytest.mark.parametrize("as_given", [str, pathlib.Path, lambda p: str(p).encode()],
@@ -130,5 +137,5 @@ def test_a_name_the_file_system_cannot_decode_round_trips(tmp_path):
     raw = bytes(tmp_path) + b"/caf\xe9.ini"
     ini = corvane.create(raw)
     ini.set("s", "k", "v")
-    assert pathlib.Path(ini.path).read_bytes() == b"[s]\r\nk=v\r\n"
+    assert pathlib.Path(ini.path).read_bytes() == b"[s]\nk=v\n"
     assert (tmp_path / b"caf\xe9.ini".decode(errors="surrogateescape")).exists()

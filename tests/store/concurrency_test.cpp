@@ -49,7 +49,8 @@ TEST(Concurrency, WritersOfDistinctKeysLoseNoUpdate) {
         const String key = u"w" + Number(w) + u"k" + Number(i);
         const WriteResult result = store.WriteString(path, u"s" + Number(i % 3), key, Number(i));
         if (!result.ok()) {
-          std::fprintf(stderr, "writer %d: write %d failed with code %u\n", w, i, result.code);
+          std::fprintf(stderr, "writer %d: write %d failed with code %u\n", w, i,
+                       result.failure.code);
           return false;
         }
       }

@@ -1,7 +1,7 @@
 // Text at the boundary: UTF-8 with byte escapes, UTF-16 files, line endings, NUL.
 #include <gtest/gtest.h>
 
-#include "entry/utf8.hpp"
+#include "core/utf8.hpp"
 #include "posix/profile_store.hpp"
 #include "test_files.hpp"
 

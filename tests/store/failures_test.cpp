@@ -12,6 +12,7 @@ struct FailureCase {
   const char* name;
   std::function<std::string(const TempDir&)> prepare;  // answers the path to write
   std::uint32_t code;
+  const char16_t* reason;  // as the faces name it
 };
 
 class WriteFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -20,10 +21,11 @@ TEST_P(WriteFailureTest, AnswersTheWindowsCode) {
   TempDir dir;
   const std::string path = GetParam().prepare(dir);
   posix::PosixProfileStore store;
-  for (const WriteResult result : {store.WriteString(Utf16(path), u"s", u"k", String(u"v")),
-                                   store.WriteSection(Utf16(path), u"s", std::vector<String>{})}) {
+  for (const WriteResult& result : {store.WriteString(Utf16(path), u"s", u"k", String(u"v")),
+                                    store.WriteSection(Utf16(path), u"s", std::vector<String>{})}) {
     EXPECT_EQ(result.status, WriteResult::Status::Failed);
-    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.failure.code, GetParam().code);
+    EXPECT_EQ(result.failure.reason, GetParam().reason);
   }
 }
 
@@ -31,20 +33,22 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, WriteFailureTest,
     ::testing::Values(
         FailureCase{"missing_directory",
-                    [](const TempDir& dir) { return (dir.path() / "no" / "f.ini").string(); }, 3},
+                    [](const TempDir& dir) { return (dir.path() / "no" / "f.ini").string(); }, 3,
+                    u"No such file or directory"},
         FailureCase{"file_as_directory",
                     [](const TempDir& dir) {
                       WriteBytes(dir.path() / "plain", "");
                       return (dir.path() / "plain" / "f.ini").string();
                     },
-                    3},
+                    3, u"Not a directory"},
         FailureCase{"dangling_symbolic_link",
                     [](const TempDir& dir) {
                       std::filesystem::create_symlink("no/f.ini", dir.path() / "link.ini");
                       return (dir.path() / "link.ini").string();
                     },
-                    3},
-        FailureCase{"directory_as_path", [](const TempDir& dir) { return dir.path().string(); }, 5},
+                    3, u"No such file or directory"},
+        FailureCase{"directory_as_path", [](const TempDir& dir) { return dir.path().string(); }, 5,
+                    u"Is a directory"},
         FailureCase{"read_only_file",
                     [](const TempDir& dir) {
                       WriteBytes(dir.path() / "f.ini", "[s]\r\nold=1\r\n");
@@ -53,10 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                           std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
                       return (dir.path() / "f.ini").string();
                     },
-                    5},
+                    5, u"Read-only file"},
         FailureCase{
             "name_too_long",
-            [](const TempDir& dir) { return (dir.path() / std::string(300, 'n')).string(); }, 206}),
+            [](const TempDir& dir) { return (dir.path() / std::string(300, 'n')).string(); }, 206,
+            u"File name too long"},
+        FailureCase{"symbolic_link_loop",
+                    [](const TempDir& dir) {
+                      std::filesystem::create_symlink("loop.ini", dir.path() / "loop.ini");
+                      return (dir.path() / "loop.ini").string();
+                    },
+                    1921, u"Too many levels of symbolic links"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteFailure, UnwritableDirectoryAnswersAccessDenied) {
@@ -70,7 +81,7 @@ TEST(WriteFailure, UnwritableDirectoryAnswersAccessDenied) {
   const int code = RunUnprivileged([&] {
     posix::PosixProfileStore store;
     return static_cast<int>(
-        store.WriteString(dir.Path("locked/f.ini"), u"s", u"k", String(u"v")).code);
+        store.WriteString(dir.Path("locked/f.ini"), u"s", u"k", String(u"v")).failure.code);
   });
   EXPECT_EQ(code, 5);
   EXPECT_FALSE(std::filesystem::exists(locked / "f.ini"));
@@ -87,7 +98,8 @@ TEST(WriteFailure, FileTheUserMayNotWriteAnswersAccessDenied) {
                 std::filesystem::perms::group_write | std::filesystem::perms::others_read);
   const int code = RunUnprivileged([&] {
     posix::PosixProfileStore store;
-    return static_cast<int>(store.WriteString(dir.Path("f.ini"), u"s", u"k", String(u"v")).code);
+    return static_cast<int>(
+        store.WriteString(dir.Path("f.ini"), u"s", u"k", String(u"v")).failure.code);
   });
   EXPECT_EQ(code, 5);
   EXPECT_EQ(ReadBytes(file), "[s]\r\n");

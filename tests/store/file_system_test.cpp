@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corvane/errors.hpp"
+#include "core/errors.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {
@@ -53,7 +53,7 @@ void ExpectRaises(const std::function<void()>& call, const Condition& condition)
   try {
     call();
     ADD_FAILURE() << "no error raised";
-  } catch (const Error& error) {
+  } catch (const AutomationError& error) {
     EXPECT_EQ(error.Number(), condition.number);
     EXPECT_EQ(error.Description(), condition.description);
     EXPECT_TRUE(error.Source().empty());
@@ -96,7 +96,7 @@ TEST_F(FileSystemTest, CreatingInAnUnwritableDirectoryRaisesPermissionDenied) {
   const int raised = RunUnprivileged([&] {
     try {
       files_.CreateExclusive(dir_.Path("sub.ini/f.ini"));
-    } catch (const Error& error) {
+    } catch (const AutomationError& error) {
       return error.Number() == errPermissionDenied.number ? 0 : 1;
     }
     return 2;

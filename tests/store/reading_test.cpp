@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "entry/utf8.hpp"
+#include "core/utf8.hpp"
 #include "posix/profile_store.hpp"
 #include "test_files.hpp"
 

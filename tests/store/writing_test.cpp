@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ends_unterminated_last_line_first", "[s]\na=1", Set(u"s", u"b", u"2"),
                   "[s]\na=1\nb=2\n"},
         WriteCase{"cr_only_file", "[s]\ra=1\r", Set(u"s", u"b", u"2"), "[s]\ra=1\rb=2\r"},
-        WriteCase{"new_file_gets_crlf", std::nullopt, Set(u"s", u"k", u"v"), "[s]\r\nk=v\r\n"},
+        WriteCase{"new_file_gets_lf", std::nullopt, Set(u"s", u"k", u"v"), "[s]\nk=v\n"},
+        WriteCase{"empty_file_gets_lf", "", Set(u"s", u"k", u"v"), "[s]\nk=v\n"},
         WriteCase{"empty_value_kept_as_empty", "[s]\r\n", Set(u"s", u"k", u""), "[s]\r\nk=\r\n"},
         WriteCase{"fills_an_empty_value", "[s]\r\nk=  \r\n", Set(u"s", u"k", u"v"),
                   "[s]\r\nk=  v\r\n"},
@@ -103,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"empties_a_section", "[s]\r\na=1\r\n[t]\r\n", SetSection(u"s", {}),
                   "[s]\r\n[t]\r\n"},
         WriteCase{"creates_an_empty_section", "[s]\r\n", SetSection(u"t", {}), "[s]\r\n[t]\r\n"},
-        WriteCase{"creates_file_with_empty_section", std::nullopt, SetSection(u"t", {}), "[t]\r\n"},
+        WriteCase{"creates_file_with_empty_section", std::nullopt, SetSection(u"t", {}), "[t]\n"},
         WriteCase{"fills_header_without_line_ending", "[s]", SetSection(u"s", {u"a=1"}),
-                  "[s]\r\na=1\r\n"},
+                  "[s]\na=1\n"},
         WriteCase{"new_line_ends_as_the_line_before", "[s]\r\na=1\n", Set(u"s", u"b", u"2"),
                   "[s]\r\na=1\nb=2\n"},
         WriteCase{"deleting_never_joins_cr_and_lf", "[s]\ra=1\n\n\nb=2\n", DeleteKey(u"s", u"a"),
@@ -134,7 +135,7 @@ TEST(Writing, AFileWithTheLongestNameIsWrittenAndLeavesNothingBeside) {
   ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"2")).ok());
   ASSERT_TRUE(store.WriteString(dir.Path(std::string(255, 'm')), u"s", u"k", String(u"v")).ok());
   EXPECT_EQ(ReadBytes(dir.path() / name), "[s]\r\nk=2\r\n");
-  EXPECT_EQ(ReadBytes(dir.path() / std::string(255, 'm')), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(ReadBytes(dir.path() / std::string(255, 'm')), "[s]\nk=v\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 

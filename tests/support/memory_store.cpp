@@ -1,11 +1,24 @@
 #include "memory_store.hpp"
 
-#include "entry/utf8.hpp"
+#include "core/utf8.hpp"
 #include "inifile/profile.hpp"
 
 namespace corvane::testing {
 
-void MemoryStore::Put(const String& path, const String& text) { files_[path] = *ToUtf8(text); }
+void MemoryStore::Put(const String& path, const String& text) {
+  files_[path] = *ToUtf8(text);
+  versions_[path] = ++last_version_;
+}
+
+FileState MemoryStore::State(const String& path) {
+  const auto found = versions_.find(path);
+  return {found == versions_.end() ? kUnknownVersion : found->second, std::nullopt};
+}
+
+KeyLookup MemoryStore::LookUp(const String& path, const String& section, const String& key) {
+  ++readCalls;
+  return {inifile::LookUp(inifile::Document(files_[path]), section, key), std::nullopt};
+}
 
 String MemoryStore::Text(const String& path) const {
   const auto found = files_.find(path);
@@ -33,9 +46,15 @@ WriteResult MemoryStore::Write(const String& path, const Edit& edit) {
   ++writeCalls;
   if (failWrites) return *failWrites;
   const inifile::Change change = edit(inifile::Document(files_[path]));
-  if (change.kind != inifile::EditKind::Changed) return inifile::AnswerWithoutBytes(change.kind);
-  files_[path] = change.document->bytes();
-  return WriteResult::Ok();
+  const std::uint64_t before = State(path).version;
+  WriteResult answer = inifile::AnswerWithoutBytes(change.kind);
+  if (change.kind == inifile::EditKind::Changed) {
+    files_[path] = change.document->bytes();
+    versions_[path] = ++last_version_;
+  }
+  answer.version_before = before;
+  answer.version_after = State(path).version;
+  return answer;
 }
 
 WriteResult MemoryStore::WriteString(const String& path, const String& section, const String& key,

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "corvane/store.hpp"
+#include "core/store.hpp"
 
 namespace corvane::testing {
 
 // A profile store over files held in memory and the real parser and line
 // editor, so that the object model's tests see what a file would hold. It
-// counts its calls and can be told to fail its writes.
+// counts its calls, gives each content of a file a new version, and can be
+// told to fail its writes.
 class MemoryStore : public ProfileStore {
  public:
   // Replaces the file's content with the text, in UTF-8.
@@ -22,6 +23,8 @@ class MemoryStore : public ProfileStore {
   std::vector<String> SectionNames(const String& path) override;
   std::vector<String> KeyNames(const String& path, const String& section) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
+  KeyLookup LookUp(const String& path, const String& section, const String& key) override;
+  FileState State(const String& path) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult AddSection(const String& path, const String& section) override;
@@ -41,6 +44,8 @@ class MemoryStore : public ProfileStore {
   WriteResult Write(const String& path, const Edit& edit);
 
   std::map<String, std::string> files_;
+  std::map<String, std::uint64_t> versions_;
+  std::uint64_t last_version_ = kUnknownVersion;
 };
 
 }  // namespace corvane::testing

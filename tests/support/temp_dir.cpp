@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "entry/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace corvane::testing {
 

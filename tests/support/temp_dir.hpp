@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "corvane/text.hpp"
+#include "core/text.hpp"
 
 // What every test target shares: a temporary directory of its own, and
 // whole-file reads and writes.

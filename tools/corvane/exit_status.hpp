@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "corvane/error.hpp"
+
 // The command's exit statuses, and the one place errors become them.
 namespace corvane::tool {
 
@@ -12,6 +14,9 @@ enum ExitStatus : int {
   kFileFailed = 3,  // the file cannot be read or written
   kRefused = 4,     // a name or value the file cannot take
 };
+
+// The status for each kind of error: the command's one mapping of kinds.
+ExitStatus StatusOf(ErrorKind kind);
 
 // The status for an error the command could not complete through, after
 // writing "corvane: <description>" to stderr.

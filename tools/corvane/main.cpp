@@ -2,12 +2,10 @@
 // through corvane::IniFile. The exit statuses are in exit_status.hpp.
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "corvane/ini.hpp"
+#include "corvane/version.hpp"
 #include "dump.hpp"
 #include "exit_status.hpp"
 
@@ -28,18 +26,8 @@ struct Arguments {
   std::string format = "ini";
 };
 
-// The existing file, for reading. The store reads a file it may not read
-// as empty; the command says so instead.
-IniFile Readable(const std::string& path) {
-  IniFile ini = IniFile::Open(path);
-  if (!std::ifstream(path, std::ios::binary)) {
-    throw std::runtime_error("Cannot read '" + path + "': " + std::strerror(errno));
-  }
-  return ini;
-}
-
 ExitStatus Get(const Arguments& a) {
-  const std::optional<std::string> value = Readable(a.file).Get(a.section, a.key);
+  const std::optional<std::string> value = IniFile::Open(a.file).Get(a.section, a.key);
   if (!value) return kNotThere;
   std::cout << *value << '\n';
   return kDone;
@@ -51,25 +39,25 @@ ExitStatus Set(const Arguments& a) {
 }
 
 ExitStatus Delete(const Arguments& a, bool wholeSection) {
-  IniFile ini = Readable(a.file);
+  IniFile ini = IniFile::Open(a.file);
   const bool removed = wholeSection ? ini.RemoveSection(a.section) : ini.Remove(a.section, a.key);
   return removed ? kDone : kNotThere;
 }
 
 ExitStatus Sections(const Arguments& a) {
-  for (const std::string& section : Readable(a.file).Sections()) std::cout << section << '\n';
+  for (const std::string& section : IniFile::Open(a.file).Sections()) std::cout << section << '\n';
   return kDone;
 }
 
 ExitStatus Keys(const Arguments& a) {
-  const IniFile ini = Readable(a.file);
+  const IniFile ini = IniFile::Open(a.file);
   if (!ini.Has(a.section)) return kNotThere;
   for (const std::string& key : ini.Keys(a.section)) std::cout << key << '\n';
   return kDone;
 }
 
 ExitStatus Dump(const Arguments& a) {
-  const IniFile ini = Readable(a.file);
+  const IniFile ini = IniFile::Open(a.file);
   if (a.format == "json") {
     DumpJson(ini, std::cout);
   } else {

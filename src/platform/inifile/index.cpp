@@ -13,8 +13,10 @@ namespace corvane::inifile {
 
 namespace {
 
+// What a file without a line ending of its own gets: the line ending of
+// the system the store runs on, which grep, diff and every editor here expect.
 template <class Unit>
-constexpr Unit kCrLf[] = {Unit('\r'), Unit('\n')};
+constexpr Unit kNewFileLineEnding[] = {Unit('\n')};
 
 constexpr std::size_t kTypicalLineUnits = 32;  // a guess at a line's length, to reserve for
 constexpr std::size_t kMinNameSlots = 16;      // slots of the smallest name table
@@ -240,7 +242,7 @@ TextView<Unit> Index<Unit>::LineText(std::size_t line) const {
 
 template <class Unit>
 TextView<Unit> Index<Unit>::LineEnding() const {
-  if (line_ending_size_ == 0) return TextView<Unit>(kCrLf<Unit>, 2);
+  if (line_ending_size_ == 0) return TextView<Unit>(kNewFileLineEnding<Unit>, 1);
   return text_.substr(line_ending_begin_, line_ending_size_);
 }
 
@@ -311,10 +313,8 @@ std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView
   if (!line) return std::nullopt;
   const TextView<Unit> text = ReadableText(*line);
   const std::size_t equals = text.find(Unit('='));
-  if (equals == TextView<Unit>::npos) return std::nullopt;
-  const TextView<Unit> value = Unquote(Trim(text.substr(equals + 1)));
-  if (value.empty()) return std::nullopt;
-  return value;
+  if (equals == TextView<Unit>::npos) return TextView<Unit>();
+  return Unquote(Trim(text.substr(equals + 1)));
 }
 
 template <class Unit>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "corvane/name_slots.hpp"
+#include "core/name_slots.hpp"
 #include "inifile/text_rules.hpp"
 
 namespace corvane::inifile {
@@ -111,9 +111,9 @@ class Index {
   std::size_t KeyNameBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
   }
-  // The value of the key's first line, trimmed and unquoted; none when
-  // empty. A line without '=' whose text is the key's name counts as the
-  // key with no value.
+  // The value of the key's first line, trimmed and unquoted; none when the
+  // section has no such key. A line without '=' whose text is the key's
+  // name counts as the key with an empty value.
   std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
@@ -122,7 +122,7 @@ class Index {
   Edit<Unit> ReplaceSection(TextView<Unit> section, const std::vector<TextView<Unit>>& lines) const;
   Edit<Unit> DeleteSection(TextView<Unit> section) const;
 
-  // The line ending new lines get: the file's first, else CRLF.
+  // The line ending new lines get: the file's first, else LF.
   TextView<Unit> LineEnding() const;
 
  private:

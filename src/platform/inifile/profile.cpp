@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "entry/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace corvane::inifile {
 
@@ -158,6 +158,12 @@ void LoadTree(const Document& document, TreeBuilder& builder) {
 }
 
 NullableString ReadString(const Document& document, const String& section, const String& key) {
+  NullableString value = LookUp(document, section, key);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+NullableString LookUp(const Document& document, const String& section, const String& key) {
   return document.Visit([&](const auto& index) -> NullableString {
     using Unit = UnitOf<decltype(index)>;
     const LookupName<Unit> section_name(section);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/store.hpp"
+#include "core/store.hpp"
 #include "inifile/document.hpp"
 
 // The profile store's operations on one file's content, in the object
@@ -19,6 +19,8 @@ std::vector<String> SectionNames(const Document& document);
 std::vector<String> KeyNames(const Document& document, const String& section);
 void LoadTree(const Document& document, TreeBuilder& builder);
 NullableString ReadString(const Document& document, const String& section, const String& key);
+// The key's value as ReadString finds it, empty or not; none when missing.
+NullableString LookUp(const Document& document, const String& section, const String& key);
 
 // What an edit makes of a file: nothing to do, the file's new bytes, or
 // nothing because the file cannot hold what was asked for or already holds

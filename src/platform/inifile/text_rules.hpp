@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "corvane/names.hpp"
+#include "core/names.hpp"
 
 namespace corvane::inifile {
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "corvane/errors.hpp"
+#include "core/errors.hpp"
 #include "posix/file_descriptor.hpp"
 #include "posix/native_path.hpp"
 #include "posix/windows_codes.hpp"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // before the umask, as for any new file
 
-[[noreturn]] void Raise(const Condition& condition) { throw Error(condition, String()); }
+[[noreturn]] void Raise(const Condition& condition) { throw AutomationError(condition, String()); }
 
 [[noreturn]] void RaiseForErrno(int error_number) {
   Raise(windows_codes::ConditionOf(WindowsCodeOf(error_number)));
@@ -36,6 +36,18 @@ bool PosixFileSystem::IsFile(const String& path) {
   if (::stat(native.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
   RaiseForErrno(errno);
+}
+
+std::optional<String> PosixFileSystem::NotAFile(const String& path) {
+  const std::string native = NativeOrRaise(path);
+  struct stat status {};
+  if (::stat(native.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return ReasonOf(errno);
+  }
+  if (S_ISREG(status.st_mode)) return std::nullopt;
+  if (S_ISDIR(status.st_mode)) return ReasonOf(EISDIR);
+  return u"Not a regular file";
 }
 
 bool PosixFileSystem::CreateExclusive(const String& path) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "corvane/filesystem.hpp"
+#include "core/filesystem.hpp"
 
 namespace corvane::posix {
 
 // The file system steps of opening and creating files, on Linux. Paths are
 // read as NativePath reads them (a backslash separates directories).
-// Errors are raised as corvane::Error with an empty source (the caller
+// Errors are raised as corvane::AutomationError with an empty source (the caller
 // raises them again as its own):
 // - a path that cannot name a file (empty, with a NUL, too long):
 //   errBadFileNameOrNumber;
@@ -23,6 +23,10 @@ class PosixFileSystem : public FileSystem {
   // Creates the empty file (O_CREAT | O_EXCL) and closes it at once; false,
   // touching nothing, when anything exists at path.
   bool CreateExclusive(const String& path) override;
+
+  // "Is a directory", "Not a regular file", or the reason stat gives (a
+  // loop of symbolic links, a denied search); none for a file or nothing.
+  std::optional<String> NotAFile(const String& path) override;
 };
 
 }  // namespace corvane::posix

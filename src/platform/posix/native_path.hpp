@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "corvane/text.hpp"
+#include "core/text.hpp"
 
 namespace corvane::posix {
 

@@ -1,4 +1,4 @@
-#include "entry/platform.hpp"
+#include "core/platform.hpp"
 #include "posix/file_system.hpp"
 #include "posix/profile_store.hpp"
 

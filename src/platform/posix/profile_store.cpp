@@ -25,23 +25,23 @@ constexpr std::uint64_t kNotKnownFresh = ~std::uint64_t{0};  // a count the watc
 constexpr int kMaxWriteAttempts = 100000;
 
 // Where a write lands: the file a symbolic link names, or the path itself
-// when nothing is there yet. Answers 0 or a Windows error code.
-std::uint32_t ResolveTarget(const std::string& native, std::string& target) {
+// when nothing is there yet. Answers why it cannot be found.
+std::optional<StoreFailure> ResolveTarget(const std::string& native, std::string& target) {
   for (;;) {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(native.c_str(), nullptr),
                                                          &std::free);
     if (resolved) {
       target = resolved.get();
-      return 0;
+      return std::nullopt;
     }
-    if (errno != ENOENT) return WindowsCodeOf(errno);
+    if (errno != ENOENT) return FailureOf(errno);
     struct stat link {};
     if (::lstat(native.c_str(), &link) != 0) {
       target = native;
-      return 0;
+      return std::nullopt;
     }
     // A symbolic link that leads nowhere: its target's directory is missing.
-    if (S_ISLNK(link.st_mode)) return windows_codes::kPathNotFound;
+    if (S_ISLNK(link.st_mode)) return FailureOf(ENOENT);
     // Another writer created the file after realpath looked: look again.
   }
 }
@@ -54,20 +54,45 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // not even a privileged user writes it.
 bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
 
+// Why what is there, which is no regular file, cannot be read or written.
+StoreFailure NotRegular(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return {windows_codes::kAccessDenied, ReasonOf(EISDIR)};
+  return {windows_codes::kAccessDenied, u"Not a regular file"};
+}
+
+WriteResult Failed(int error_number) {
+  StoreFailure failure = FailureOf(error_number);
+  return WriteResult::Error(failure.code, std::move(failure.reason));
+}
+
+WriteResult Failed(const StoreFailure& failure) {
+  return WriteResult::Error(failure.code, failure.reason);
+}
+
 }  // namespace
 
-std::shared_ptr<const inifile::Document> PosixProfileStore::Content(const std::string& native,
-                                                                    int fd,
-                                                                    const struct stat& status,
-                                                                    bool watched) {
+std::shared_ptr<const inifile::Document> PosixProfileStore::Content(
+    const std::string& native, int fd, const struct stat& status, bool watched,
+    std::optional<StoreFailure>& unreadable) {
   const FileIdentity identity = FileIdentity::Of(status);
   auto document = Cached(native, identity);
   if (!document) {
     // A file beyond what an index covers reads as nothing, and is never
     // written over.
-    if (static_cast<std::uintmax_t>(status.st_size) > inifile::kMaxDocumentUnits) return nullptr;
+    if (static_cast<std::uintmax_t>(status.st_size) > inifile::kMaxDocumentUnits) {
+      unreadable = FailureOf(EFBIG);
+      return nullptr;
+    }
+    errno = 0;
     std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
-    if (!bytes || bytes->size() > inifile::kMaxDocumentUnits) return nullptr;
+    if (!bytes) {
+      unreadable = FailureOf(errno != 0 ? errno : EIO);
+      return nullptr;
+    }
+    if (bytes->size() > inifile::kMaxDocumentUnits) {
+      unreadable = FailureOf(EFBIG);
+      return nullptr;
+    }
     document = std::make_shared<const inifile::Document>(std::move(*bytes));
   }
   Remember(native, identity, document, watched);
@@ -89,8 +114,11 @@ void PosixProfileStore::Remember(const std::string& native, const FileIdentity& 
     watch_.Clear();
     watched = false;
   }
+  // A content seen before keeps its version: only a change makes a new one.
+  CachedFile& entry = cache_[native];
+  const std::uint64_t version = entry.document == document ? entry.version : ++last_version_;
   // Only a look at the file's own mark tells whether it is fresh now.
-  cache_[native] = {identity, std::move(document), watched, kNotKnownFresh};
+  entry = {identity, std::move(document), version, watched, kNotKnownFresh};
 }
 
 void PosixProfileStore::RememberWritten(const std::string& native, const FileIdentity& identity,
@@ -118,7 +146,8 @@ const std::optional<std::string>& PosixProfileStore::Native(const String& path) 
   return last_native_;
 }
 
-const inifile::Document* PosixProfileStore::Load(const String& path) {
+const PosixProfileStore::CachedFile* PosixProfileStore::Load(
+    const String& path, std::optional<StoreFailure>& unreadable) {
   const std::optional<std::string>& native = Native(path);
   if (!native) return nullptr;
   // Most calls find a watched file as it was: one read of the watch's
@@ -126,10 +155,10 @@ const inifile::Document* PosixProfileStore::Load(const String& path) {
   // file's own mark tells.
   if (last_entry_ && last_entry_->watched) {
     const std::uint64_t changes = watch_.Poll();
-    if (changes == last_entry_->fresh_at) return last_entry_->document.get();
+    if (changes == last_entry_->fresh_at) return last_entry_;
     if (!watch_.Changed(*native)) {
       last_entry_->fresh_at = changes;
-      return last_entry_->document.get();
+      return last_entry_;
     }
   }
   // Watching starts before the file is looked at, so that a change while
@@ -137,23 +166,52 @@ const inifile::Document* PosixProfileStore::Load(const String& path) {
   const bool watched = watch_.Watch(*native);
   const std::uint64_t changes = watch_.Poll();
   struct stat current {};
-  if (::stat(native->c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return nullptr;
+  if (::stat(native->c_str(), &current) != 0) {
+    // A missing file reads as empty; any other failure is the file's.
+    if (errno != ENOENT && errno != ENOTDIR) unreadable = FailureOf(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(current.st_mode)) {
+    unreadable = NotRegular(current);
+    return nullptr;
+  }
   std::shared_ptr<const inifile::Document> document = Cached(*native, FileIdentity::Of(current));
   if (document) {
     Remember(*native, FileIdentity::Of(current), document, watched);
   } else {
     // Non-blocking, so that a FIFO at the path cannot hang the read.
     FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat status {};
-    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!fd.valid()) {
+      if (errno != ENOENT) unreadable = FailureOf(errno);
       return nullptr;
     }
-    document = Content(*native, fd.get(), status, watched);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+      unreadable = FailureOf(errno);
+      return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      unreadable = NotRegular(status);
+      return nullptr;
+    }
+    document = Content(*native, fd.get(), status, watched, unreadable);
     if (!document) return nullptr;
   }
   last_entry_ = &cache_.at(*native);
   last_entry_->fresh_at = changes;
-  return document.get();
+  return last_entry_;
+}
+
+const inifile::Document* PosixProfileStore::Load(const String& path) {
+  std::optional<StoreFailure> unreadable;
+  const CachedFile* file = Load(path, unreadable);
+  return file ? file->document.get() : nullptr;
+}
+
+FileState PosixProfileStore::State(const String& path) {
+  FileState state;
+  if (const CachedFile* file = Load(path, state.unreadable)) state.version = file->version;
+  return state;
 }
 
 std::vector<String> PosixProfileStore::SectionNames(const String& path) {
@@ -166,15 +224,28 @@ std::vector<String> PosixProfileStore::KeyNames(const String& path, const String
   return document ? inifile::KeyNames(*document, section) : std::vector<String>();
 }
 
-void PosixProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
+FileState PosixProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
   // One look at the file for the whole tree.
-  if (const inifile::Document* document = Load(path)) inifile::LoadTree(*document, builder);
+  FileState state;
+  if (const CachedFile* file = Load(path, state.unreadable)) {
+    state.version = file->version;
+    inifile::LoadTree(*file->document, builder);
+  }
+  return state;
 }
 
 NullableString PosixProfileStore::ReadString(const String& path, const String& section,
                                              const String& key) {
   const inifile::Document* document = Load(path);
   return document ? inifile::ReadString(*document, section, key) : std::nullopt;
+}
+
+KeyLookup PosixProfileStore::LookUp(const String& path, const String& section, const String& key) {
+  KeyLookup lookup;
+  if (const CachedFile* file = Load(path, lookup.unreadable)) {
+    lookup.value = inifile::LookUp(*file->document, section, key);
+  }
+  return lookup;
 }
 
 WriteResult PosixProfileStore::WriteString(const String& path, const String& section,
@@ -200,59 +271,71 @@ WriteResult PosixProfileStore::WriteSection(const String& path, const String& se
 template <class Editor>
 WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) {
   const std::optional<std::string> native = Native(path);
-  if (!native) return WriteResult::Error(windows_codes::kInvalidName);
+  if (!native) return WriteResult::Error(windows_codes::kInvalidName, ReasonOf(EINVAL));
   std::string target;
-  if (const std::uint32_t failed = ResolveTarget(*native, target)) {
-    return WriteResult::Error(failed);
+  if (const std::optional<StoreFailure> failed = ResolveTarget(*native, target)) {
+    return Failed(*failed);
   }
-  // Edits document and puts the result in place; none when another writer
-  // got in the way and the write must start over.
-  const auto write = [&](const inifile::Document& document,
+  // Edits document (of that version) and puts the result in place; none
+  // when another writer got in the way and the write must start over.
+  const auto write = [&](const inifile::Document& document, std::uint64_t version,
                          const struct stat* existing) -> std::optional<WriteResult> {
     inifile::Change change = editor(document);
-    if (change.kind != inifile::EditKind::Changed) return inifile::AnswerWithoutBytes(change.kind);
+    if (change.kind != inifile::EditKind::Changed) {
+      WriteResult answer = inifile::AnswerWithoutBytes(change.kind);
+      answer.version_before = answer.version_after = version;
+      return answer;
+    }
     const ReplaceOutcome placed = ReplaceFile(target, change.document->bytes(), existing);
     if (placed.start_over) return std::nullopt;
-    if (placed.error != 0) return WriteResult::Error(WindowsCodeOf(placed.error));
+    if (placed.error != 0) return Failed(placed.error);
     RememberWritten(*native, placed.identity, std::move(change.document));
-    return WriteResult::Ok();
+    WriteResult written = WriteResult::Ok();
+    written.version_before = version;
+    written.version_after = cache_.at(*native).version;
+    return written;
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
-      if (errno != ENOENT && errno != ENOTDIR) return WriteResult::Error(WindowsCodeOf(errno));
+      if (errno != ENOENT && errno != ENOTDIR) return Failed(errno);
       // A new file is nobody else's yet, so it needs no lock: its rename fails
       // should another writer create it first, and the write starts over.
-      if (const auto result = write(inifile::Document(std::string()), nullptr)) return *result;
+      if (const auto result = write(inifile::Document(std::string()), kUnknownVersion, nullptr)) {
+        return *result;
+      }
       continue;
     }
-    if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
-      return WriteResult::Error(windows_codes::kAccessDenied);
-    }
+    if (!S_ISREG(status.st_mode)) return Failed(NotRegular(status));
+    if (IsReadOnly(status))
+      return WriteResult::Error(windows_codes::kAccessDenied, u"Read-only file");
     // Opened for reading only: closing a file opened for writing would tell
     // watchers of a change. Whether this user may write it is asked apart.
     FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
       if (errno == ENOENT) continue;
-      return WriteResult::Error(WindowsCodeOf(errno));
+      return Failed(errno);
     }
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
       if (errno == ENOENT) continue;
-      return WriteResult::Error(WindowsCodeOf(errno));
+      return Failed(errno);
     }
     while (::flock(fd.get(), LOCK_EX) != 0) {
-      if (errno != EINTR) return WriteResult::Error(WindowsCodeOf(errno));
+      if (errno != EINTR) return Failed(errno);
     }
     // Another writer may have replaced the file while this one waited.
     struct stat locked {};
     struct stat current {};
-    if (::fstat(fd.get(), &locked) != 0) return WriteResult::Error(WindowsCodeOf(errno));
+    if (::fstat(fd.get(), &locked) != 0) return Failed(errno);
     if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
-    const auto document = Content(*native, fd.get(), locked, false);
-    if (!document) return WriteResult::Error(windows_codes::kWriteFault);
-    if (const auto result = write(*document, &locked)) return *result;
+    std::optional<StoreFailure> unreadable;
+    const auto document = Content(*native, fd.get(), locked, false, unreadable);
+    if (!document) {
+      return Failed(unreadable.value_or(StoreFailure{windows_codes::kWriteFault, ReasonOf(EIO)}));
+    }
+    if (const auto result = write(*document, cache_.at(*native).version, &locked)) return *result;
   }
-  return WriteResult::Error(windows_codes::kSharingViolation);
+  return WriteResult::Error(windows_codes::kSharingViolation, ReasonOf(EBUSY));
 }
 
 }  // namespace corvane::posix

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "corvane/store.hpp"
+#include "core/store.hpp"
 #include "inifile/document.hpp"
 #include "posix/file_descriptor.hpp"
 #include "posix/file_watch.hpp"
@@ -25,7 +25,9 @@ namespace corvane::posix {
 // that a change by anyone else is seen at the next call: a FileWatch tells
 // at the cost of one system call, without walking the path; where no watch
 // can be had, the file's device, inode, size, modification and change times
-// tell, at the cost of a stat. A file that cannot be read reads as nothing.
+// tell, at the cost of a stat. A file that cannot be read reads as nothing;
+// LoadTree, State and LookUp tell why. Each content of a file gets a new
+// version, which a write answers too.
 //
 // Writes lock the file itself (flock), rebuild it from the current content
 // changing only the lines concerned, write it beside the target, fsync it
@@ -33,7 +35,8 @@ namespace corvane::posix {
 // link names), keeping the permission bits; AddSection tests and adds under
 // the same lock. Failures answer Windows error
 // codes: 3 for a missing directory, 5 for a directory, a read-only file (no
-// write permission bit, as the read-only attribute) or a denied access.
+// write permission bit, as the read-only attribute) or a denied access,
+// each with the system's reason ("Is a directory", "Read-only file").
 // A name or value that the file cannot hold (a line break or NUL; an
 // unpaired surrogate in a UTF-8 file; an '=' in a key; a line that would
 // read as a header; a blank section name) answers CannotRepresent and
@@ -44,8 +47,10 @@ class PosixProfileStore : public ProfileStore {
  public:
   std::vector<String> SectionNames(const String& path) override;
   std::vector<String> KeyNames(const String& path, const String& section) override;
-  void LoadTree(const String& path, TreeBuilder& builder) override;
+  FileState LoadTree(const String& path, TreeBuilder& builder) override;
+  FileState State(const String& path) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
+  KeyLookup LookUp(const String& path, const String& section, const String& key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult AddSection(const String& path, const String& section) override;
@@ -56,8 +61,9 @@ class PosixProfileStore : public ProfileStore {
   struct CachedFile {
     FileIdentity identity;
     std::shared_ptr<const inifile::Document> document;
-    bool watched = false;        // by watch_; else the identity tells a change
-    std::uint64_t fresh_at = 0;  // watch_'s count when last known unchanged
+    std::uint64_t version = kUnknownVersion;  // FileState's, new with each content
+    bool watched = false;                     // by watch_; else the identity tells a change
+    std::uint64_t fresh_at = 0;               // watch_'s count when last known unchanged
   };
   // Locks the file and puts in place what editor (inifile::Change(const
   // inifile::Document&)) makes of its current content.
@@ -66,13 +72,15 @@ class PosixProfileStore : public ProfileStore {
 
   // The Linux path for path; none when it cannot name a file.
   const std::optional<std::string>& Native(const String& path);
-  // The file's parsed content, valid until the next call; null when it
-  // cannot be read.
+  // The file's cached content, valid until the next call; null when it is
+  // missing or cannot be read, which unreadable then tells.
+  const CachedFile* Load(const String& path, std::optional<StoreFailure>& unreadable);
   const inifile::Document* Load(const String& path);
   // The content of the open file fd with that status, from the cache when
   // unchanged; watched as for Remember.
   std::shared_ptr<const inifile::Document> Content(const std::string& native, int fd,
-                                                   const struct stat& status, bool watched);
+                                                   const struct stat& status, bool watched,
+                                                   std::optional<StoreFailure>& unreadable);
   // The cached content, when the file still has that identity.
   std::shared_ptr<const inifile::Document> Cached(const std::string& native,
                                                   const FileIdentity& identity) const;
@@ -85,6 +93,7 @@ class PosixProfileStore : public ProfileStore {
                        std::shared_ptr<const inifile::Document> document);
 
   std::unordered_map<std::string, CachedFile> cache_;
+  std::uint64_t last_version_ = kUnknownVersion;
   FileWatch watch_;
   String last_path_;
   std::optional<std::string> last_native_;

@@ -1,6 +1,9 @@
 #include "posix/windows_codes.hpp"
 
 #include <cerrno>
+#include <cstring>
+
+#include "core/utf8.hpp"
 
 namespace corvane::posix {
 
@@ -29,6 +32,17 @@ std::uint32_t WindowsCodeOf(int error_number) {
     if (mapping.error_number == error_number) return mapping.windows_code;
   }
   return kWriteFault;
+}
+
+String ReasonOf(int error_number) {
+  // strerror's text is the C locale's ASCII unless a program set another.
+  char room[256];
+  const char* text = ::strerror_r(error_number, room, sizeof room);
+  return FromUtf8(text);
+}
+
+StoreFailure FailureOf(int error_number) {
+  return {WindowsCodeOf(error_number), ReasonOf(error_number)};
 }
 
 }  // namespace corvane::posix

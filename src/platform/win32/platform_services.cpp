@@ -1,4 +1,4 @@
-#include "entry/platform.hpp"
+#include "core/platform.hpp"
 #include "filesystem/win32_file_system.hpp"
 #include "store/win32_profile_store.hpp"
 

@@ -9,7 +9,7 @@
 #include "Corvane.h"
 #include "automation/com/bstr.hpp"
 #include "automation/com/com_ptr.hpp"
-#include "corvane/errors.hpp"
+#include "core/errors.hpp"
 #include "temp_dir.hpp"
 
 namespace corvane::client {

@@ -70,7 +70,7 @@ TEST_F(FileSystem, RaisesPathNotFoundAndBadFileName) {
         files_.IsFile(path);
       }
       ADD_FAILURE() << "no error for " << std::string(c.name, c.name + wcslen(c.name));
-    } catch (const Error& error) {
+    } catch (const AutomationError& error) {
       EXPECT_EQ(error.Number(), c.condition.number);
       EXPECT_EQ(error.Description(), c.condition.description);
     }

@@ -137,7 +137,7 @@ TEST_F(Store, AnswersTheWindowsCodeOfAFailedWrite) {
   const String missing = U(dir_ / L"missing\\store.INI");
   const WriteResult result = store_.WriteString(missing, u"s", u"k", u"v");
   EXPECT_EQ(result.status, WriteResult::Status::Failed);
-  EXPECT_EQ(result.code, static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(result.failure.code, static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
-#include "entry/windows_codes.hpp"
-#include "model/messages.hpp"
+#include "core/messages.hpp"
+#include "core/windows_codes.hpp"
 #include "text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {
 
 [[noreturn]] void Raise(DWORD windowsError) {
-  throw Error(windows_codes::ConditionOf(windowsError), messages::kHelper);
+  throw AutomationError(windows_codes::ConditionOf(windowsError), messages::kHelper);
 }
 
 bool HasWildcard(const String& path) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvane/filesystem.hpp"
+#include "core/filesystem.hpp"
 
 namespace corvane::win32 {
 

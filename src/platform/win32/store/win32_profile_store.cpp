@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "corvane/names.hpp"
+#include "core/names.hpp"
 #include "inifile/text_rules.hpp"
 #include "text/ansi_text.hpp"
 #include "text/wide_text.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvane/store.hpp"
+#include "core/store.hpp"
 
 namespace corvane::win32 {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "corvane/text.hpp"
+#include "core/text.hpp"
 
 namespace corvane::win32 {
 

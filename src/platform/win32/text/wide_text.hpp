@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "corvane/text.hpp"
+#include "core/text.hpp"
 
 namespace corvane::win32 {
 

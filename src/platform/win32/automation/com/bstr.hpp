@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "corvane/text.hpp"
+#include "core/text.hpp"
 
 namespace corvane::win32 {
 

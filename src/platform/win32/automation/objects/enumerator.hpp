@@ -10,7 +10,7 @@
 #include "automation/com/com_failure.hpp"
 #include "automation/com/com_ptr.hpp"
 #include "automation/server/unknown_object.hpp"
-#include "corvane/node.hpp"
+#include "core/node.hpp"
 
 namespace corvane::win32 {
 

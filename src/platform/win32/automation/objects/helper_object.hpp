@@ -2,7 +2,7 @@
 
 #include "Corvane.h"
 #include "automation/server/dispatch_object.hpp"
-#include "corvane/helper.hpp"
+#include "core/helper.hpp"
 
 namespace corvane::win32 {
 

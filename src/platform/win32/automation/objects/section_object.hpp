@@ -2,7 +2,7 @@
 
 #include "Corvane.h"
 #include "automation/server/core_object.hpp"
-#include "corvane/model.hpp"
+#include "core/model.hpp"
 
 namespace corvane::win32 {
 

@@ -5,7 +5,7 @@
 #include <oaidl.h>
 
 #include "automation/com/safe_array.hpp"
-#include "corvane/byte_array.hpp"
+#include "core/byte_array.hpp"
 
 namespace corvane::win32 {
 

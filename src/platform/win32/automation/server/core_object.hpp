@@ -5,7 +5,7 @@
 #include "automation/com/com_ptr.hpp"
 #include "automation/server/dispatch_object.hpp"
 #include "automation/server/identity_map.hpp"
-#include "corvane/node.hpp"
+#include "core/node.hpp"
 
 namespace corvane::win32 {
 

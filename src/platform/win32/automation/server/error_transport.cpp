@@ -9,12 +9,12 @@
 
 namespace corvane::win32 {
 
-HRESULT ReportError(REFIID raisingInterface, const Error& error) noexcept {
+HRESULT ReportError(REFIID raisingInterface, const AutomationError& error) noexcept {
   const auto status = static_cast<HRESULT>(error.Number());
   ComPtr<ICreateErrorInfo> created;
   if (SUCCEEDED(CreateErrorInfo(created.out()))) {
     created->SetGUID(raisingInterface);
-    created->SetSource(const_cast<wchar_t*>(Wide(error.Source())));
+    created->SetSource(const_cast<wchar_t*>(Wide(error.AutomationSource())));
     created->SetDescription(const_cast<wchar_t*>(Wide(error.Description())));
     ComPtr<IErrorInfo> info;
     if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(info.out())))) {

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "automation/com/com_failure.hpp"
-#include "corvane/errors.hpp"
+#include "core/errors.hpp"
 
 namespace corvane::win32 {
 
 // Leaves the error as the thread's error information (source and
 // description, no help file) and answers its number as the call's status.
-HRESULT ReportError(REFIID raisingInterface, const Error& error) noexcept;
+HRESULT ReportError(REFIID raisingInterface, const AutomationError& error) noexcept;
 
 // Runs a member's body: what it throws becomes the call's status, so that
 // no C++ exception crosses the automation boundary.
@@ -21,7 +21,7 @@ HRESULT Guarded(REFIID raisingInterface, Body&& body) noexcept {
     SetErrorInfo(0, nullptr);
     body();
     return S_OK;
-  } catch (const Error& error) {
+  } catch (const AutomationError& error) {
     return ReportError(raisingInterface, error);
   } catch (const ComFailure& failure) {
     return failure.status;

@@ -4,7 +4,7 @@
 // (the OLE headers build on windows.h)
 #include <unknwn.h>
 
-#include "corvane/node.hpp"
+#include "core/node.hpp"
 
 namespace corvane::win32 {
 

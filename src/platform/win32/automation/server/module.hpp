@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "corvane/text.hpp"
+#include "core/text.hpp"
 
 namespace corvane::win32 {
 

@@ -17,7 +17,7 @@
 
 #include "automation/com/bstr.hpp"
 #include "automation/com/com_ptr.hpp"
-#include "corvane/errors.hpp"
+#include "core/errors.hpp"
 
 namespace {
 

@@ -1,0 +1,138 @@
+#include "core/hex_codec.hpp"
+#include "core/keyed_collection.hpp"
+#include "core/messages.hpp"
+#include "core/model.hpp"
+#include "core/name_checks.hpp"
+#include "core/wrap.hpp"
+
+namespace corvane {
+
+Ref<clsCorvane> clsCorvane::Create(std::shared_ptr<ProfileStore> store) {
+  return Ref<clsCorvane>(new clsCorvane(std::move(store)));
+}
+
+clsCorvane::clsCorvane(std::shared_ptr<ProfileStore> store)
+    : Node(nullptr), store_(std::move(store)), sections_(new clsSections(*this)) {}
+
+clsCorvane::~clsCorvane() = default;
+
+void clsCorvane::SetFile(const String& path) {
+  path_ = path;
+  sections_->Refresh();
+}
+
+Ref<clsSections> clsCorvane::Sections() const { return sections_.get(); }
+
+Ref<clsSection> clsCorvane::AddNewSection(const String& sSectionName) {
+  return sections_->Add(sSectionName);
+}
+
+Ref<clsSection> clsCorvane::GetSection(const String& sSection) { return sections_->Item(sSection); }
+
+bool clsCorvane::SectionExists(const String& sSection) {
+  return detail::Wrapped(messages::kCorvane, [&] { return sections_->Find(sSection) != nullptr; });
+}
+
+void clsCorvane::DeleteSection(const String& sSection) { sections_->Remove(sSection); }
+
+void clsCorvane::SetValue(const String& sSection, const String& sKey,
+                          const NullableString& sValue) {
+  sections_->Element(sSection).keys_->Element(sKey).Value(sValue);
+}
+
+NullableString clsCorvane::GetValue(const String& sSection, const String& sKey) {
+  return sections_->Element(sSection).keys_->Element(sKey).Value();
+}
+
+bool clsCorvane::KeyExists(const String& sSection, const String& sKey) {
+  return detail::Wrapped(messages::kCorvane, [&] {
+    clsSection* const section = sections_->Find(sSection);
+    return section && section->keys_->Find(sKey);
+  });
+}
+
+void clsCorvane::DeleteKey(const String& sSection, const String& sKey) {
+  sections_->Element(sSection).keys_->Remove(sKey);
+}
+
+Ref<clsKey> clsCorvane::StoreByteArray(const String& sSectionName, const String& sKeyName,
+                                       const ByteArray& arrData) {
+  return detail::Wrapped(messages::kCorvane, [&] {
+    const std::optional<String> text = modMain::ByteArrayToHex(arrData);
+    if (!text) throw messages::ByteArrayEncode();
+    SetValue(sSectionName, sKeyName, *text);
+    return sections_->Item(sSectionName)->Keys()->Item(sKeyName);
+  });
+}
+
+ByteArray clsCorvane::RetrieveByteArray(const String& sSectionName, const String& sKeyName) {
+  return detail::Wrapped(messages::kCorvane, [&] {
+    const NullableString value = GetValue(sSectionName, sKeyName);
+    std::optional<ByteArray> bytes = modMain::HexToByteArray(value);
+    if (!bytes) throw messages::ByteArrayDecode(sKeyName, sSectionName, path_, *value);
+    return std::move(*bytes);
+  });
+}
+
+const FileState& clsCorvane::RefreshIfChanged() {
+  const FileState now = store_->State(path_);
+  const bool unchanged = now.version != kUnknownVersion && now.version == state_.version;
+  if (!unchanged) sections_->Refresh();
+  return state_;
+}
+
+void clsCorvane::Assign(const String& sSection, const String& sKey, const String& sValue) {
+  detail::RefuseUnholdableSectionName(sSection, path_);
+  detail::RefuseUnholdableKeyName(sKey, path_);
+  const String sectionName = detail::StoredName(sSection);
+  const String keyName = detail::StoredName(sKey);
+  // What the tree lacks is made first and adopted only once the file holds it.
+  Owned<clsSection> newSection;
+  clsSection* section = sections_->Find(sectionName);
+  if (!section) {
+    newSection = Owned<clsSection>(new clsSection(*sections_.get()));
+    newSection->name_ = sectionName;
+    section = newSection.get();
+  }
+  Owned<clsKey> newKey;
+  clsKey* key = section->keys_->Find(keyName);
+  if (!key) {
+    newKey = Owned<clsKey>(new clsKey(*section));
+    newKey->SetName(keyName);
+    key = newKey.get();
+  }
+  const WriteResult written = key->Write(sValue);
+  if (newKey) {
+    section->keys_->RaiseUnlessAdded(*key, written);
+    section->keys_->elements_->Add(std::move(newKey));
+  } else {
+    key->RaiseUnlessWritten(written);
+  }
+  if (newSection) sections_->elements_->Add(std::move(newSection));
+}
+
+WriteResult clsCorvane::StoreWrite(const String& section, const String& key,
+                                   const NullableString& value) {
+  return Wrote(store_->WriteString(path_, section, key, value));
+}
+
+WriteResult clsCorvane::StoreAddSection(const String& section) {
+  return Wrote(store_->AddSection(path_, section));
+}
+
+WriteResult clsCorvane::StoreDeleteSection(const String& section) {
+  return Wrote(store_->WriteSection(path_, section, std::nullopt));
+}
+
+WriteResult clsCorvane::Wrote(WriteResult result) {
+  // The tree follows the file's new version only where the write started
+  // from the version the tree holds; else another program wrote between.
+  const bool followed =
+      result.version_before != kUnknownVersion && result.version_before == state_.version;
+  if (result.version_after != state_.version) {
+    state_.version = followed ? result.version_after : kUnknownVersion;
+  }
+  return result;
+}
+
+}  // namespace corvane

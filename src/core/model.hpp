@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/byte_array.hpp"
+#include "core/node.hpp"
+#include "core/store.hpp"
+#include "core/text.hpp"
+
+// The object tree of one INI file. Every member raises corvane::Error;
+// "wraps" below means it raises an error it does not translate again with
+// its own class as source, "passes" that errors reach the caller unchanged.
+// Null names are taken as the empty name.
+
+namespace corvane {
+
+class clsSection;
+class clsKey;
+
+namespace detail {
+template <class T, class Make>
+class KeyedCollection;
+// Makes the key objects of names that a keys collection loaded: one, or
+// all of a listing's at once, in one block of memory.
+struct KeyMaker {
+  clsSection* section;
+  Owned<clsKey> operator()(String& name) const;
+  std::vector<Owned<clsKey>> operator()(std::vector<String>& names) const;
+};
+// The memory of key objects made together; freed with the last of them.
+struct KeyBlock;
+class Opening;
+}  // namespace detail
+
+class clsSections;
+class clsSection;
+class clsKeys;
+class clsKey;
+
+// The file object. Holds the path and the sections collection.
+class clsCorvane final : public Node {
+ public:
+  // A file object not yet bound to a path (the path is empty until SetFile).
+  static Ref<clsCorvane> Create(std::shared_ptr<ProfileStore> store);
+
+  // The path, exactly as given to SetFile.
+  const String& File() const { return path_; }
+  // The sections collection, the same object for the file object's life.
+  Ref<clsSections> Sections() const;
+
+  // Sections().Add(name). Passes.
+  Ref<clsSection> AddNewSection(const String& sSectionName);
+  // Sections().Item(name). Passes.
+  Ref<clsSection> GetSection(const String& sSection);
+  // True when the tree holds the section. Wraps.
+  bool SectionExists(const String& sSection);
+  // Sections().Remove(name). Passes.
+  void DeleteSection(const String& sSection);
+  // Assigns the value of an existing key; never creates one. Passes.
+  void SetValue(const String& sSection, const String& sKey, const NullableString& sValue);
+  // Reads the value of a key in the tree from the store. Passes.
+  NullableString GetValue(const String& sSection, const String& sKey);
+  // True when the tree holds section and key. Wraps.
+  bool KeyExists(const String& sSection, const String& sKey);
+  // Removes a key of a section in the tree; an unknown key is ignored. Passes.
+  void DeleteKey(const String& sSection, const String& sKey);
+  // Stores the bytes as hexadecimal text in an existing key. Wraps.
+  Ref<clsKey> StoreByteArray(const String& sSectionName, const String& sKeyName,
+                             const ByteArray& arrData);
+  // Reads a key's hexadecimal text back as bytes with lower bound 1. Wraps.
+  ByteArray RetrieveByteArray(const String& sSectionName, const String& sKeyName);
+
+  // For the UTF-8 interface, which answers from the file as it is at each
+  // call; the automation surface calls neither, its collections stay as
+  // loaded or refreshed.
+  //
+  // Reloads the tree when the file changed since this object loaded it or
+  // last wrote it (the store tells at no cost); answers the file's state,
+  // which says why the file cannot be read when it cannot. Passes.
+  const FileState& RefreshIfChanged();
+  // The file's state as the tree holds it: what the last load found, then
+  // this object's own writes.
+  const FileState& LastLoad() const { return state_; }
+  // Writes the value into the key, adding the key, and its section, to the
+  // file and the tree where they are missing, in one store write; names are
+  // taken as the file reads them back (trimmed). Raises errIllegalChars,
+  // errValueTooLarge or errWriteFailed, having changed nothing. Passes.
+  void Assign(const String& sSection, const String& sKey, const String& sValue);
+
+ private:
+  friend class detail::Opening;
+  friend class clsSections;
+  friend class clsKeys;
+  friend class clsKey;
+
+  explicit clsCorvane(std::shared_ptr<ProfileStore> store);
+  ~clsCorvane() override;
+
+  // Binds the object to its path and loads the tree. Passes.
+  void SetFile(const String& path);
+  ProfileStore& Store() const { return *store_; }
+
+  // The store's writes, which every member of the tree makes through these,
+  // so that the file object knows whether its tree still matches the file.
+  WriteResult StoreWrite(const String& section, const String& key, const NullableString& value);
+  WriteResult StoreAddSection(const String& section);
+  WriteResult StoreDeleteSection(const String& section);
+  WriteResult Wrote(WriteResult result);
+  // Takes the state of the file that the tree was just loaded from.
+  void Loaded(FileState state) { state_ = std::move(state); }
+
+  String path_;
+  std::shared_ptr<ProfileStore> store_;
+  Owned<clsSections> sections_;
+  // The version of the file the tree holds the names of; kUnknownVersion
+  // once the store could not tell or another program wrote in between.
+  FileState state_;
+};
+
+// The sections of one file, in file order.
+class clsSections final : public Node {
+ public:
+  // Number of sections; raises errOverflow beyond 32767. Passes.
+  std::int16_t Count() const;
+  // Reloads every section name, and each section's keys, from the store. Wraps.
+  void Refresh();
+  // The section held under that name (any case). Wraps.
+  Ref<clsSection> Item(const String& sName);
+  // Writes a new empty section and adds it. Wraps.
+  Ref<clsSection> Add(const String& sSectionName);
+  // Deletes the section from the file and the tree. Wraps.
+  void Remove(const String& sSectionName);
+  // The elements in collection order, as a snapshot.
+  std::vector<Ref<clsSection>> NewEnum() const;
+
+ private:
+  friend class clsCorvane;
+  friend class clsSection;
+  friend class clsKeys;
+  friend class clsKey;
+
+  explicit clsSections(clsCorvane& parent);
+  ~clsSections() override;
+
+  class Loader;
+
+  clsCorvane& Parent() const { return parent_; }
+  // The section held under that name (any case), for the library's own
+  // calls, which need no counted hold; null when there is none.
+  clsSection* Find(const String& sName);
+  // The same, raising errSectionNotFound as Item does.
+  clsSection& Element(const String& sName);
+  // Takes a section the store listed, with its key names; a repeated name
+  // is skipped, since its first occurrence stays.
+  void AddLoaded(String name, const std::vector<std::u16string_view>& keys);
+
+  clsCorvane& parent_;
+  std::unique_ptr<detail::KeyedCollection<clsSection, std::nullptr_t>> elements_;
+};
+
+// One section: its name and its keys.
+class clsSection final : public Node {
+ public:
+  const String& Name() const { return name_; }
+  // The keys collection, the same object for the section's life.
+  Ref<clsKeys> Keys() const;
+
+ private:
+  friend class clsCorvane;
+  friend class clsSections;
+  friend class clsKeys;
+  friend class clsKey;
+
+  explicit clsSection(clsSections& parent);
+  ~clsSection() override;
+
+  // Stores the name and loads the keys. Passes.
+  void SetName(String name);
+  clsSections& Parent() const { return parent_; }
+
+  String name_;
+  clsSections& parent_;
+  Owned<clsKeys> keys_;
+};
+
+// The keys of one section, in file order.
+class clsKeys final : public Node {
+ public:
+  // Number of keys; raises errOverflow beyond 32767. Passes.
+  std::int16_t Count() const;
+  // The key held under that name (any case). Wraps.
+  Ref<clsKey> Item(const String& sName);
+  // The elements in collection order, as a snapshot.
+  std::vector<Ref<clsKey>> NewEnum() const;
+  // Writes a new key with its value and adds it. Wraps.
+  Ref<clsKey> Add(const String& sKey, const NullableString& sValue);
+  // Deletes the key's line and removes it from the tree; unknown keys are ignored. Wraps.
+  void Remove(const String& sKey);
+  // Reloads the section's key names from the store. Wraps.
+  void Refresh();
+
+ private:
+  friend class clsCorvane;
+  friend class clsSections;
+  friend class clsSection;
+  friend class clsKey;
+
+  explicit clsKeys(clsSection& parent);
+  ~clsKeys() override;
+
+  clsSection& Parent() const { return parent_; }
+  // The key held under that name (any case), for the library's own calls;
+  // null when there is none.
+  clsKey* Find(const String& sName);
+  // The same, raising errKeyNotFound as Item does.
+  clsKey& Element(const String& sName);
+  // Raises what keeps a new key's write from having happened: the name's
+  // fault or the value's, or the store's failure.
+  void RaiseUnlessAdded(const clsKey& key, const WriteResult& written);
+  // Takes the key names the store listed; a repeated name is skipped, since
+  // its first line stays.
+  void AddLoaded(const std::vector<std::u16string_view>& names);
+
+  clsSection& parent_;
+  std::unique_ptr<detail::KeyedCollection<clsKey, detail::KeyMaker>> elements_;
+};
+
+// One key. Holds no value: every read and write goes to the store.
+class clsKey final : public Node {
+ public:
+  const String& Name() const { return name_; }
+  // The value as the store holds it now; null when empty or missing. Passes.
+  NullableString Value() const;
+  // Tests and writes the value; null deletes the key's line. Passes.
+  void Value(const NullableString& value);
+
+ private:
+  friend class clsCorvane;
+  friend class clsKeys;
+  friend struct detail::KeyMaker;
+
+  explicit clsKey(clsSection& parent);
+  ~clsKey() override;
+  // A key made in a block gives its memory back to the block.
+  static void operator delete(clsKey* key, std::destroying_delete_t);
+
+  // Stores the name; touches nothing else.
+  void SetName(String name);
+  clsSection& Parent() const { return parent_; }
+  // Tests the value and hands it to the store; the store's answer is for
+  // the caller to judge. Raises errValueTooLarge, errIllegalChars.
+  WriteResult Write(const NullableString& value);
+  // Raises errWriteFailed or errIllegalChars when the write did not happen.
+  void RaiseUnlessWritten(const WriteResult& result) const;
+
+  String name_;
+  clsSection& parent_;
+  detail::KeyBlock* block_ = nullptr;  // null for a key made alone
+};
+
+}  // namespace corvane

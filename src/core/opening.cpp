@@ -1,0 +1,68 @@
+#include "core/opening.hpp"
+
+#include "core/messages.hpp"
+#include "core/wrap.hpp"
+
+namespace corvane::detail {
+
+namespace {
+
+constexpr int kLooks = 3;  // tries of ExistingOrNew before it takes what is there for no file
+
+// Runs an opening step; the one lower-layer condition the operation owns
+// becomes errBadPath, every other error gets the helper as its source.
+template <class Work>
+Ref<clsCorvane> Translating(const Condition& condition,
+                            AutomationError (*translated)(const String&), const String& path,
+                            Work&& work) {
+  return Wrapped(messages::kHelper, [&] {
+    try {
+      return work();
+    } catch (const AutomationError& e) {
+      if (e.Number() == condition.number) throw translated(path);
+      throw;
+    }
+  });
+}
+
+}  // namespace
+
+Ref<clsCorvane> Opening::Existing(const String& path) const {
+  return Translating(errBadFileNameOrNumber, messages::BadFileName, path, [&] {
+    if (!fileSystem_.IsFile(path)) throw messages::FileMissing(path);
+    return Loaded(path);
+  });
+}
+
+Ref<clsCorvane> Opening::New(const String& path) const {
+  return Translating(errPathNotFound, messages::PathNotFound, path, [&] {
+    if (!fileSystem_.CreateExclusive(path)) throw messages::FileExists(path);
+    return Loaded(path);
+  });
+}
+
+Ref<clsCorvane> Opening::ExistingOrNew(const String& path) const {
+  return Wrapped(messages::kHelper, [&] {
+    try {
+      // Each look may lose a race with another program creating or deleting
+      // the file; the next one then finds what that program left.
+      for (int look = 0; look < kLooks; ++look) {
+        if (fileSystem_.IsFile(path) || fileSystem_.CreateExclusive(path)) return Loaded(path);
+      }
+    } catch (const AutomationError& e) {
+      if (e.Number() == errBadFileNameOrNumber.number) throw messages::BadFileName(path);
+      if (e.Number() == errPathNotFound.number) throw messages::PathNotFound(path);
+      throw;
+    }
+    // Something that is not a file is there, a directory say.
+    throw messages::BadFileName(path);
+  });
+}
+
+Ref<clsCorvane> Opening::Loaded(const String& path) const {
+  Ref<clsCorvane> file = clsCorvane::Create(store_);
+  file->SetFile(path);
+  return file;
+}
+
+}  // namespace corvane::detail

@@ -1,0 +1,100 @@
+#include "core/keyed_collection.hpp"
+#include "core/messages.hpp"
+#include "core/model.hpp"
+#include "core/name_checks.hpp"
+#include "core/wrap.hpp"
+
+namespace corvane {
+
+namespace {
+
+using Elements = detail::KeyedCollection<clsSection, std::nullptr_t>;
+
+}  // namespace
+
+// Builds the tree of names as the store tells it: each section with its
+// keys, a repeated header reduced to its first occurrence.
+class clsSections::Loader final : public TreeBuilder {
+ public:
+  explicit Loader(clsSections& sections) : sections_(sections) {}
+
+  void Section(String name, const std::vector<std::u16string_view>& keys) override {
+    sections_.AddLoaded(std::move(name), keys);
+  }
+
+ private:
+  clsSections& sections_;
+};
+
+clsSections::clsSections(clsCorvane& parent)
+    : Node(&parent), parent_(parent), elements_(std::make_unique<Elements>(messages::kSections)) {}
+
+clsSections::~clsSections() = default;
+
+std::int16_t clsSections::Count() const { return elements_->Count(); }
+
+void clsSections::Refresh() {
+  detail::Wrapped(messages::kSections, [&] {
+    elements_->Clear();
+    Loader loader(*this);
+    Parent().Loaded(Parent().Store().LoadTree(Parent().File(), loader));
+  });
+}
+
+void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>& keys) {
+  Owned<clsSection> section(new clsSection(*this));
+  section->name_ = std::move(name);
+  clsSection* const added = section.get();
+  // A repeated header: the first occurrence stays, with its keys.
+  if (elements_->AddUnlessHeld(std::move(section))) added->keys_->AddLoaded(keys);
+}
+
+clsSection* clsSections::Find(const String& sName) { return elements_->Find(sName); }
+
+clsSection& clsSections::Element(const String& sName) {
+  clsSection* const section = Find(sName);
+  if (!section) throw messages::SectionNotFound(sName, Parent().File());
+  return *section;
+}
+
+Ref<clsSection> clsSections::Item(const String& sName) {
+  return detail::Wrapped(messages::kSections, [&]() -> Ref<clsSection> { return &Element(sName); });
+}
+
+Ref<clsSection> clsSections::Add(const String& sSectionName) {
+  return detail::Wrapped(messages::kSections, [&]() -> Ref<clsSection> {
+    const String& path = Parent().File();
+    detail::RefuseUnholdableSectionName(sSectionName, path);
+    const String name = detail::StoredName(sSectionName);
+    if (elements_->Contains(name)) throw messages::SectionExists(sSectionName, path);
+    // The file may hold the section although the tree does not know it yet
+    // (another program added it): the store then adds nothing, rather than
+    // wipe its keys.
+    const WriteResult added = Parent().StoreAddSection(name);
+    if (added.status == WriteResult::Status::Held)
+      throw messages::SectionExists(sSectionName, path);
+    detail::RaiseUnlessNameWritten(messages::kSections, added, sSectionName, path);
+    Owned<clsSection> section(new clsSection(*this));
+    section->SetName(name);
+    Ref<clsSection> result = section.get();
+    elements_->Add(std::move(section));
+    return result;
+  });
+}
+
+void clsSections::Remove(const String& sSectionName) {
+  detail::Wrapped(messages::kSections, [&] {
+    const String& path = Parent().File();
+    const String name = detail::StoredName(sSectionName);
+    // No section of the tree has a blank name, and for the store it names
+    // the lines before the first header.
+    if (name.empty()) throw messages::SectionNotFound(sSectionName, path);
+    detail::RaiseUnlessNameWritten(messages::kSections, Parent().StoreDeleteSection(name),
+                                   sSectionName, path);
+    elements_->Remove(name);
+  });
+}
+
+std::vector<Ref<clsSection>> clsSections::NewEnum() const { return elements_->Snapshot(); }
+
+}  // namespace corvane

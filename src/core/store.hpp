@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/text.hpp"
+
+namespace corvane {
+
+// A mark of a file's content that changes whenever anyone changes it:
+// equal marks of one path mean the same content. kUnknownVersion is what a
+// store answers where it cannot tell, and it never counts as unchanged.
+inline constexpr std::uint64_t kUnknownVersion = 0;
+
+// Why a store could not read or write a file: the Windows error code, and
+// the operating system's own words for it ("Permission denied") where the
+// store has them.
+struct StoreFailure {
+  std::uint32_t code = 0;
+  String reason;
+};
+
+// What a look at a file found.
+struct FileState {
+  std::uint64_t version = kUnknownVersion;
+  // Why a file that is there could not be read; none when it could, and
+  // when nothing is there (a missing file reads as empty).
+  std::optional<StoreFailure> unreadable;
+};
+
+// What a read of one key found, from one look at the file.
+struct KeyLookup {
+  // The value of the key's first line, trimmed and unquoted, empty for a
+  // line without '=' or without a value; none when the file, the section
+  // or the key is missing.
+  NullableString value;
+  std::optional<StoreFailure> unreadable;  // as FileState's
+};
+
+// Answer of a store write.
+struct WriteResult {
+  enum class Status {
+    Written,
+    Failed,           // code holds the Windows error code (what GetLastError gives)
+    Unrepresentable,  // the value holds a character the file's encoding cannot store
+    Held,             // what was to be added is there already; nothing was written
+  };
+  Status status = Status::Written;
+  StoreFailure failure;  // for Failed
+  // The file's version (FileState's) the write found, and the one it left;
+  // kUnknownVersion where the store cannot tell.
+  std::uint64_t version_before = kUnknownVersion;
+  std::uint64_t version_after = kUnknownVersion;
+
+  static WriteResult Ok() { return {}; }
+  static WriteResult Error(std::uint32_t code, String reason = {}) {
+    return {Status::Failed, {code, std::move(reason)}};
+  }
+  static WriteResult CannotRepresent() { return {Status::Unrepresentable, {}}; }
+  static WriteResult AlreadyHeld() { return {Status::Held, {}}; }
+  bool ok() const { return status == Status::Written; }
+};
+
+// What a load of a whole file is told, in file order.
+class TreeBuilder {
+ public:
+  // A named section (repeats included) with its key names, which live only
+  // for the call.
+  virtual void Section(String name, const std::vector<std::u16string_view>& keys) = 0;
+
+ protected:
+  ~TreeBuilder() = default;
+};
+
+// What the object model needs of a profile store: the operations of the
+// platform's private-profile functions, without their buffer protocol.
+// Every call takes the file's path; no name given here is ever null.
+// Reads never fail: a missing file, section or key reads as nothing, and
+// so does a file that cannot be read, which only LoadTree, State and
+// LookUp tell.
+class ProfileStore {
+ public:
+  virtual ~ProfileStore() = default;
+
+  // Names of the file's sections in file order, repeats included; the
+  // nameless section before the first header is not listed.
+  virtual std::vector<String> SectionNames(const String& path) = 0;
+
+  // Names of the key lines of the first section of exactly that name
+  // (case-insensitive, not trimmed): each line's text before its first '=',
+  // trimmed; lines without '=' and comments left out; in file order,
+  // repeats included; never cut.
+  virtual std::vector<String> KeyNames(const String& path, const String& section) = 0;
+
+  // Tells builder every named section in file order (repeats included),
+  // each followed by the names KeyNames gives for it. This one asks
+  // SectionNames, then KeyNames for each section; a store that can answer
+  // from one look at the file overrides it, so that the whole tree comes
+  // from one state of the file. Answers that state.
+  virtual FileState LoadTree(const String& path, TreeBuilder& builder);
+
+  // The file's state now, at no more cost than a read. This one knows no
+  // version and no failure.
+  virtual FileState State(const String& path);
+
+  // The value of the key's first line (section and key names trimmed),
+  // trimmed and unquoted; nullopt when it is empty, when that line holds no
+  // '=', or when key, section or file are missing.
+  virtual NullableString ReadString(const String& path, const String& section,
+                                    const String& key) = 0;
+
+  // The key as ReadString finds it, telling an empty value from a missing
+  // key, and a file that could not be read.
+  virtual KeyLookup LookUp(const String& path, const String& section, const String& key) = 0;
+
+  // Sets the key's value, creating key, section and file as needed;
+  // a null value deletes the key's line. A blank section name, which would
+  // name the lines before the first header, is never written.
+  virtual WriteResult WriteString(const String& path, const String& section, const String& key,
+                                  const NullableString& value) = 0;
+
+  // Adds the section without keys where the file holds no section of that
+  // name (trimmed, any case); answers AlreadyHeld, writing nothing, where it
+  // does. A store that locks the file tests and adds under the one lock, so
+  // that two programs adding one section never empty each other's.
+  virtual WriteResult AddSection(const String& path, const String& section) = 0;
+
+  // Replaces the section's lines (creating the section when missing);
+  // nullopt deletes the section with all its lines.
+  virtual WriteResult WriteSection(const String& path, const String& section,
+                                   const std::optional<std::vector<String>>& lines) = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,172 @@
+#include "core/utf8.hpp"
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace corvane {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;  // U+DC00 + byte stands for an invalid byte
+constexpr char16_t kEscapeFirst = 0xDC80;
+constexpr char16_t kEscapeLast = 0xDCFF;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+void AppendCodePoint(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+// Length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when
+// the byte starts none (overlong forms and encoded surrogates are invalid).
+std::size_t DecodeSequence(std::string_view bytes, std::size_t i, std::uint32_t& code) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  std::uint32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > bytes.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!IsContinuation(byte(k))) return 0;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Copies the run of ASCII bytes at the front of bytes to put, widened;
+// answers its length. Names and values are mostly ASCII: sixteen at a time.
+std::size_t WidenAsciiRun(std::string_view bytes, char16_t* put) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  constexpr std::size_t kChunk = sizeof(__m128i);
+  const __m128i zero = _mm_setzero_si128();
+  const auto widen = [&](__m128i chunk) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i + kChunk / 2),
+                     _mm_unpackhi_epi8(chunk, zero));
+  };
+  for (; i + kChunk <= bytes.size(); i += kChunk) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    if (_mm_movemask_epi8(chunk) != 0) break;
+    widen(chunk);
+  }
+  // Half a chunk more: the tail of a short name or value.
+  if (i + kChunk / 2 <= bytes.size()) {
+    const __m128i half = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    if (_mm_movemask_epi8(half) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i), _mm_unpacklo_epi8(half, zero));
+      i += kChunk / 2;
+    }
+  }
+#endif
+  for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) put[i] = bytes[i];
+  return i;
+}
+
+}  // namespace
+
+std::optional<std::string> ToUtf8(std::u16string_view text) {
+  // Names and values are mostly ASCII: the run up front is narrowed unit by
+  // unit into room taken once.
+  std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80) ++i;
+  std::string out(i, '\0');
+  for (std::size_t j = 0; j < i; ++j) out[j] = static_cast<char>(text[j]);
+  if (i == text.size()) return out;
+  out.reserve(text.size() + (text.size() - i) * 2);
+  for (; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      out.push_back(static_cast<char>(unit));
+    } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendCodePoint(out, 0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) +
+                               (std::uint32_t(text[i + 1]) - 0xDC00));
+      ++i;
+    } else if (unit >= kEscapeFirst && unit <= kEscapeLast) {
+      out.push_back(static_cast<char>(unit - kEscapeBase));
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      return std::nullopt;
+    } else {
+      AppendCodePoint(out, unit);
+    }
+  }
+  return out;
+}
+
+char16_t* DecodeUtf8(std::string_view bytes, char16_t* put) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t run = WidenAsciiRun(bytes.substr(i), put);
+    put += run;
+    i += run;
+    if (i == bytes.size()) break;
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::uint32_t code = 0;
+    const std::size_t length = DecodeSequence(bytes, i, code);
+    if (length == 0) {
+      *put++ = static_cast<char16_t>(kEscapeBase + lead);
+      ++i;
+    } else if (code < 0x10000) {
+      *put++ = static_cast<char16_t>(code);
+      i += length;
+    } else {
+      code -= 0x10000;
+      *put++ = static_cast<char16_t>(0xD800 | (code >> 10));
+      *put++ = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
+      i += length;
+    }
+  }
+  return put;
+}
+
+bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::uint32_t code = 0;
+    const std::size_t length = DecodeSequence(bytes, i, code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+String FromUtf8(std::string_view bytes) {
+  // Write in place, then cut to size.
+  String out(bytes.size(), u'\0');
+  out.resize(static_cast<std::size_t>(DecodeUtf8(bytes, out.data()) - out.data()));
+  return out;
+}
+
+}  // namespace corvane

@@ -1,0 +1,172 @@
+#include "core/messages.hpp"
+#include "core/model.hpp"
+#include "core/name_checks.hpp"
+#include "core/opening.hpp"
+#include "core/platform.hpp"
+#include "core/utf8.hpp"
+#include "corvane/ini.hpp"
+
+namespace corvane {
+
+namespace {
+
+// Text the file holds, as UTF-8; none when UTF-8 cannot give it unchanged
+// (an unpaired surrogate, or bytes of the file that are not UTF-8).
+std::optional<std::string> StoredText(const String& text) {
+  std::optional<std::string> utf8 = ToUtf8(text);
+  if (utf8 && !IsUtf8(*utf8)) return std::nullopt;
+  return utf8;
+}
+
+std::string StoredName(const String& name, const String& path) {
+  std::optional<std::string> utf8 = StoredText(name);
+  if (!utf8) throw messages::StoredNameNotUtf8(name, path);
+  return std::move(*utf8);
+}
+
+template <class Element>
+std::vector<std::string> NamesOf(const std::vector<Ref<Element>>& elements, const String& path) {
+  std::vector<std::string> names;
+  names.reserve(elements.size());
+  for (const Ref<Element>& element : elements) names.push_back(StoredName(element->Name(), path));
+  return names;
+}
+
+}  // namespace
+
+struct IniFile::Impl {
+  // Opens what open answers for the path, once the path is known to name
+  // a file or nothing.
+  template <class Open>
+  Impl(std::string_view p, bool mustBeFile, Open&& open)
+      : path(p), services(detail::MakePlatformServices()) {
+    const String given = FromUtf8(path);
+    if (mustBeFile) {
+      if (const std::optional<String> why = services.fileSystem->NotAFile(given)) {
+        throw messages::NotAFile(given, *why);
+      }
+    }
+    file = open(detail::Opening(services.store, *services.fileSystem), given);
+    RaiseUnlessRead(file->LastLoad());
+  }
+
+  std::string path;
+  detail::PlatformServices services;
+  Ref<clsCorvane> file;
+
+  // A name the caller gives, as given; raises unless it is UTF-8.
+  String Given(std::string_view name) const {
+    if (!IsUtf8(name)) throw messages::NameNotUtf8(FromUtf8(name), file->File());
+    return FromUtf8(name);
+  }
+  // The same, as the tree holds names: as the file reads them back.
+  String Name(std::string_view name) const { return detail::StoredName(Given(name)); }
+
+  void RaiseUnlessRead(const FileState& state) const {
+    if (state.unreadable) throw messages::FileUnreadable(file->File(), *state.unreadable);
+  }
+
+  // The file object, its tree as the file holds it now.
+  clsCorvane& Fresh() {
+    RaiseUnlessRead(file->RefreshIfChanged());
+    return *file;
+  }
+};
+
+IniFile::IniFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+IniFile::~IniFile() = default;
+
+IniFile IniFile::Open(std::string_view path) {
+  return IniFile(std::make_unique<Impl>(
+      path, true,
+      [](const detail::Opening& opening, const String& p) { return opening.Existing(p); }));
+}
+
+IniFile IniFile::Create(std::string_view path) {
+  return IniFile(std::make_unique<Impl>(
+      path, false, [](const detail::Opening& opening, const String& p) { return opening.New(p); }));
+}
+
+IniFile IniFile::OpenOrCreate(std::string_view path) {
+  return IniFile(std::make_unique<Impl>(
+      path, true,
+      [](const detail::Opening& opening, const String& p) { return opening.ExistingOrNew(p); }));
+}
+
+const std::string& IniFile::Path() const { return impl_->path; }
+
+std::vector<std::string> IniFile::Sections() const {
+  clsCorvane& file = impl_->Fresh();
+  return NamesOf(file.Sections()->NewEnum(), file.File());
+}
+
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+  const String name = impl_->Name(section);
+  clsCorvane& file = impl_->Fresh();
+  if (!file.SectionExists(name)) return {};
+  return NamesOf(file.GetSection(name)->Keys()->NewEnum(), file.File());
+}
+
+bool IniFile::Has(std::string_view section) const {
+  const String name = impl_->Name(section);
+  return impl_->Fresh().SectionExists(name);
+}
+
+bool IniFile::Has(std::string_view section, std::string_view key) const {
+  const String s = impl_->Name(section);
+  const String k = impl_->Name(key);
+  return impl_->Fresh().KeyExists(s, k);
+}
+
+std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
+  const String s = impl_->Name(section);
+  const String k = impl_->Name(key);
+  // A blank name is the part before the first header, which is no section.
+  if (s.empty()) return std::nullopt;
+  const String& path = impl_->file->File();
+  const KeyLookup found = impl_->services.store->LookUp(path, s, k);
+  if (found.unreadable) throw messages::FileUnreadable(path, *found.unreadable);
+  if (!found.value) return std::nullopt;
+  std::optional<std::string> utf8 = StoredText(*found.value);
+  if (!utf8) throw messages::StoredValueNotUtf8(k, s, path);
+  return utf8;
+}
+
+std::string IniFile::GetOr(std::string_view section, std::string_view key,
+                           std::string_view fallback) const {
+  std::optional<std::string> value = Get(section, key);
+  return value ? std::move(*value) : std::string(fallback);
+}
+
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  const String s = impl_->Given(section);
+  const String k = impl_->Given(key);
+  if (!IsUtf8(value)) throw messages::ValueNotUtf8(k, s, impl_->file->File());
+  impl_->file->Assign(s, k, FromUtf8(value));
+}
+
+bool IniFile::Remove(std::string_view section, std::string_view key) {
+  const String s = impl_->Name(section);
+  const String k = impl_->Name(key);
+  clsCorvane& file = impl_->Fresh();
+  if (!file.KeyExists(s, k)) return false;
+  file.DeleteKey(s, k);
+  return true;
+}
+
+bool IniFile::RemoveSection(std::string_view section) {
+  const String s = impl_->Name(section);
+  clsCorvane& file = impl_->Fresh();
+  if (!file.SectionExists(s)) return false;
+  file.DeleteSection(s);
+  return true;
+}
+
+void IniFile::Refresh() {
+  impl_->file->Sections()->Refresh();
+  impl_->RaiseUnlessRead(impl_->file->LastLoad());
+}
+
+}  // namespace corvane
