@@ -30,8 +30,14 @@ class Error(Exception):
 class RefusedError(Error, ValueError):
     """A name or value that the file cannot hold (not valid UTF-8, a line
     break or other control character, a key name with '=' or starting with
-    '[', a value longer than 32767 characters), or text in the file that
-    UTF-8 cannot give unchanged. Nothing was written."""
+    '[' or ';', a value longer than 32767 characters), or text in the file
+    that UTF-8 cannot give unchanged. Nothing was written."""
+
+class ExistingNameError(RefusedError):
+    """The section or key to be added is in the file already."""
+
+class MissingNameError(Error, LookupError):
+    """The section or key asked for is not in the file."""
 
 class MissingFileError(Error, FileNotFoundError):
     """open() found no file at the path."""
@@ -40,8 +46,9 @@ class ExistingFileError(Error, FileExistsError):
     """create() found something at the path already."""
 
 class FileError(Error, OSError):
-    """The file could not be created or written, or the path cannot name a
-    file (its directory is missing, say)."""
+    """The file could not be read, created or written, or the path names no
+    file (a directory, say, or its directory is missing); str() gives the
+    system's reason."""
 
 _Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 
@@ -49,7 +56,7 @@ def open(path: _Path) -> IniFile:
     """Opens the existing INI file at path, used exactly as given: no
     extension is added, a relative path starts at the current directory.
     Raises MissingFileError when no file is there, FileError when the path
-    cannot name a file."""
+    cannot name a file, names a directory, or the file cannot be read."""
 
 def create(path: _Path) -> IniFile:
     """Creates the file empty and opens it. Raises ExistingFileError when
@@ -60,10 +67,10 @@ def open_or_create(path: _Path) -> IniFile:
     FileError when it cannot be created or what is there is not a file."""
 
 class IniFile:
-    """One INI file. Every write goes to the file at once. Section and key
-    names are what the file held when it was opened or last refreshed, plus
-    this object's own edits; values are read from the file each time. Names
-    compare ignoring case."""
+    """One INI file. Every write goes to the file at once, as one atomic
+    replacement. Every read answers from the file as it is then, also when
+    another program changed it. Names compare ignoring case and without
+    blanks at either end."""
 
     @property
     def path(self) -> str:
@@ -93,8 +100,8 @@ class IniFile:
         """Whether the section, or the key in the section, is there (any
         case). Reads no file."""
     def refresh(self) -> None:
-        """Reads the section and key names again, to see what other programs
-        changed."""
+        """Reads the section and key names again. Every read sees what other
+        programs changed without it; it is kept for programs that call it."""
     def __getitem__(self, section: str) -> Section:
         """A live view of the section; KeyError when it is not there."""
     def __setitem__(self, section: str, mapping: Mapping[str, str]) -> None:

@@ -188,9 +188,9 @@ void AddIniFileClass(py::module_& module) {
       module, "IniFile",
       "One INI file, from corvane.open(), create() or open_or_create(). Every write goes\n"
       "to the file at once: only the lines concerned change, under a lock, and the file\n"
-      "is replaced atomically. Section and key names are what the file held when it was\n"
-      "opened or last refreshed, plus this object's own edits; values are read from the\n"
-      "file each time. Names compare ignoring case.")
+      "is replaced atomically. Every read answers from the file as it is then, also\n"
+      "when another program changed it. Names compare ignoring case and without blanks\n"
+      "at either end, as the file reads them back.")
       .def_property_readonly("path", &Ini::Path, "The path as given when opening.")
       .def(
           "sections",
@@ -257,7 +257,8 @@ void AddIniFileClass(py::module_& module) {
       .def(
           "refresh", [](Ini& ini) { ini.With([](IniFile& file) { file.Refresh(); }); },
           "refresh($self)\n--\n\n"
-          "Reads the section and key names again, to see what other programs changed.")
+          "Reads the section and key names again. Every read sees what other programs\n"
+          "changed without it; it is kept for programs that call it.")
       .def(
           "__getitem__",
           [](const std::shared_ptr<Ini>& ini, const py::handle& section) {

@@ -29,10 +29,10 @@
 
 namespace {
 
+using corvane::testing::TempDir;
 using corvane::win32::Bstr;
 using corvane::win32::ComPtr;
 using corvane::win32::Variant;
-using corvane::win32::test_support::TempDir;
 
 // The file: kSections sections of kKeys keys, CR LF, as the native benchmarks
 // generate it.
@@ -257,9 +257,9 @@ void Run(HMODULE module, bool quick) {
   const int runs = quick ? 1 : kRuns;
   const char* bitness = sizeof(void*) == 8 ? "64-bit" : "32-bit";
   TempDir dir;
-  WriteBenchFile(dir.path() + L"\\bench.INI", sections);
+  WriteBenchFile(dir.path().native() + L"\\bench.INI", sections);
   const ComPtr<IDispatch> helper = NewHelper(module);
-  Bench bench(*helper.get(), dir.path(), sections);
+  Bench bench(*helper.get(), dir.path().native(), sections);
 
   // A first round unmeasured, then the two measurements side by side, in
   // turns of alternating order, so that load on the machine falls on both.

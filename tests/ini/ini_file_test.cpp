@@ -9,6 +9,7 @@
 #include "corvane/ini.hpp"
 #include "raised.hpp"
 #include "temp_dir.hpp"
+#include "unprivileged.hpp"
 
 namespace corvane::testing {
 namespace {

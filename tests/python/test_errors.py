@@ -75,6 +75,38 @@ def test_a_failure_raises_corvane_error_and_the_builtin(
     assert app.read_bytes() == before
 
 
+@pytest.mark.parametrize("name, bases", [
+    ("RefusedError", (corvane.Error, ValueError)),
+    ("ExistingNameError", (corvane.RefusedError,)),
+    ("MissingNameError", (corvane.Error, LookupError)),
+    ("MissingFileError", (corvane.Error, FileNotFoundError)),
+    ("ExistingFileError", (corvane.Error, FileExistsError)),
+    ("FileError", (corvane.Error, OSError)),
+])
+def test_each_kind_of_error_has_its_class(name, bases):
+    assert getattr(corvane, name).__bases__ == bases
+
+
+def test_names_with_outer_blanks_reach_what_the_file_holds(app):
+    ini = corvane.open(app)
+    ini[" db "][" port "] = "6000"
+    assert ini["db"]["port"] == "6000" and ini.get(" DB", "port\t") == "6000"
+    assert " web " in ini and ini.has(" db ", " port ")
+    ini.set(" fresh ", " k ", "v")
+    assert ini.sections()[-1] == "fresh" and ini["fresh"].keys() == ["k"]
+    ini.remove(" db ", " port ")
+    assert "port" not in ini["db"]
+
+
+def test_a_refused_value_into_a_new_section_changes_no_byte(tmp_path):
+    path = tmp_path / "open.ini"
+    path.write_bytes(b"[s]\nk=v")
+    ini = corvane.open(path)
+    with pytest.raises(corvane.RefusedError):
+        ini.set("new", "k", "a\x01b")
+    assert path.read_bytes() == b"[s]\nk=v" and "new" not in ini
+
+
 def test_the_error_survives_pickling_as_multiprocessing_sends_it(tmp_path):
     with pytest.raises(corvane.MissingFileError) as raised:
         corvane.open(tmp_path / "missing.ini")

@@ -4,6 +4,7 @@
 
 #include "posix/profile_store.hpp"
 #include "test_files.hpp"
+#include "unprivileged.hpp"
 
 namespace corvane::testing {
 namespace {

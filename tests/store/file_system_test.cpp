@@ -5,6 +5,7 @@
 
 #include "core/errors.hpp"
 #include "test_files.hpp"
+#include "unprivileged.hpp"
 
 namespace corvane::testing {
 namespace {

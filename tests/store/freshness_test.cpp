@@ -11,6 +11,7 @@
 #include "posix/file_watch.hpp"
 #include "posix/profile_store.hpp"
 #include "test_files.hpp"
+#include "unprivileged.hpp"
 
 namespace corvane::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "core/utf8.hpp"
 #include "posix/profile_store.hpp"
 #include "test_files.hpp"
+#include "unprivileged.hpp"
 
 namespace corvane::testing {
 namespace {

@@ -1,11 +1,7 @@
 #include "temp_dir.hpp"
 
-#include <grp.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,15 +10,31 @@
 namespace corvane::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "corvane-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  constexpr int kAttempts = 100;  // names tried before giving up
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::filesystem::path tried = base / ("corvane-test-" + std::to_string(random()));
+    // Made only where nothing was: another test's directory is never taken.
+    if (std::filesystem::create_directory(tried)) {
+      path_ = tried;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory could be made");
 }
 
 TempDir::~TempDir() {
+  // A test may leave read-only files and directories behind.
   std::error_code ignored;
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
+  for (auto entry = std::filesystem::recursive_directory_iterator(path_, ignored);
+       entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored)) {
+    std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
   std::filesystem::remove_all(path_, ignored);
 }
 
@@ -47,21 +59,5 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 String Utf16(const std::string& utf8) { return FromUtf8(utf8); }
-
-int RunUnprivileged(const std::function<int()>& body) {
-  constexpr uid_t kNobody = 65534;  // the conventional unprivileged user and group
-  constexpr int kCannotRun = 255;
-  if (::geteuid() != 0) return body();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      ::_exit(kCannotRun);
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kCannotRun;
-  return WEXITSTATUS(status);
-}
 
 }  // namespace corvane::testing

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "core/text.hpp"
 
-// What every test target shares: a temporary directory of its own, and
-// whole-file reads and writes.
+// What every test target of both builds shares: a temporary directory of
+// its own, and whole-file reads and writes.
 namespace corvane::testing {
 
 // A fresh directory under the system's temporary directory, removed with
@@ -20,6 +19,10 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // A name in the directory, as the system spells paths (wide on Windows).
+  std::filesystem::path::string_type operator/(const std::filesystem::path& name) const {
+    return (path_ / name).native();
+  }
   // The directory, and a path below it, as the library spells paths.
   String Text() const;
   String Path(const std::string& name) const;
@@ -34,10 +37,5 @@ class TempDir {
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 String Utf16(const std::string& utf8);
-
-// Runs body as a user without privileges, so that permission bits apply to
-// it: directly when this process has none, else in a child process that
-// drops them first. Answers what body answers (255 when it cannot run).
-int RunUnprivileged(const std::function<int()>& body);
 
 }  // namespace corvane::testing

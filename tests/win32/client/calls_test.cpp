@@ -15,11 +15,11 @@ ComPtr<IDispatch> DispatchOf(VARIANT& result) {
 TEST(Calls, ThroughTheVtableCreateEditAndReadAFile) {
   TempDir dir;
   Bstr file = NewBstr(L"settings");
-  Bstr directory = NewBstr(dir.path());
+  Bstr directory = NewBstr(dir.path().native());
   ComPtr<_clsCorvane> ini;
   ASSERT_EQ(NewHelper()->CreateNew(file.out(), directory.out(), ini.out()), S_OK);
   EXPECT_EQ(Text(file.get()), L"settings.INI");
-  EXPECT_EQ(Text(directory.get()), dir.path());
+  EXPECT_EQ(Text(directory.get()), dir.path().native());
   EXPECT_EQ(ReadFile(dir / L"settings.INI"), "");
 
   Bstr sectionName = NewBstr(L"alpha");
@@ -131,7 +131,7 @@ TEST(Calls, ByDispidWithScriptVariablesWritesTheFileNameBack) {
   ComPtr<_clsHelper> helper = NewHelper();
   for (const Case& c : cases) {
     VARIANT file = StringValue(c.name);
-    VARIANT directory = StringValue(dir.path());
+    VARIANT directory = StringValue(dir.path().native());
     VARIANT fileRef = RefTo(file);
     VARIANT directoryRef = RefTo(directory);
     DispatchCall call = Invoke(helper.get(), c.member, DISPATCH_METHOD, {&fileRef, &directoryRef});
@@ -146,7 +146,7 @@ TEST(Calls, ByDispidWithScriptVariablesWritesTheFileNameBack) {
     }
     EXPECT_EQ(V_VT(&file), VT_BSTR);
     EXPECT_EQ(Text(V_BSTR(&file)), std::wstring(c.name) + L".INI");
-    EXPECT_EQ(Text(V_BSTR(&directory)), dir.path());
+    EXPECT_EQ(Text(V_BSTR(&directory)), dir.path().native());
     VariantClear(&file);
     VariantClear(&directory);
   }
@@ -258,7 +258,7 @@ TEST(Calls, ByDispidAPropertyAppliedToANameCallsItsDefaultMember) {
   ComPtr<_clsSection> section;
   ASSERT_EQ(ini->GetSection(sectionName.out(), section.out()), S_OK);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
     IDispatch* object = c.ofSection ? static_cast<IDispatch*>(section.get()) : file.get();
     VARIANT name = StringValue(c.name);
     DispatchCall call = Invoke(object, c.collection, c.flags, {&name}, DISPID_UNKNOWN, c.result);

@@ -35,7 +35,7 @@ std::wstring DllPath() {
 CurrentDirectory::CurrentDirectory(const TempDir& dir) {
   previous_.resize(GetCurrentDirectoryW(0, nullptr));
   previous_.resize(GetCurrentDirectoryW(static_cast<DWORD>(previous_.size()), previous_.data()));
-  EXPECT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
+  EXPECT_TRUE(SetCurrentDirectoryW(dir.path().native().c_str()));
 }
 
 CurrentDirectory::~CurrentDirectory() { SetCurrentDirectoryW(previous_.c_str()); }
@@ -75,7 +75,7 @@ ComPtr<_clsHelper> NewHelper() {
 
 ComPtr<_clsCorvane> NewFile(const TempDir& dir, const std::wstring& name) {
   Bstr file = NewBstr(name);
-  Bstr directory = NewBstr(dir.path());
+  Bstr directory = NewBstr(dir.path().native());
   ComPtr<_clsCorvane> opened;
   EXPECT_EQ(NewHelper()->CreateNew(file.out(), directory.out(), opened.out()), S_OK);
   return opened;
@@ -84,7 +84,7 @@ ComPtr<_clsCorvane> NewFile(const TempDir& dir, const std::wstring& name) {
 ComPtr<_clsCorvane> OpenFile(const TempDir& dir, const std::string& content) {
   WriteFile(dir / L"given.INI", content);
   Bstr file = NewBstr(L"given.INI");
-  Bstr directory = NewBstr(dir.path());
+  Bstr directory = NewBstr(dir.path().native());
   ComPtr<_clsCorvane> opened;
   EXPECT_EQ(NewHelper()->OpenExisting(file.out(), directory.out(), opened.out()), S_OK);
   return opened;

@@ -14,9 +14,9 @@
 
 namespace corvane::client {
 
+using testing::TempDir;
 using win32::Bstr;
 using win32::ComPtr;
-using win32::test_support::TempDir;
 
 // The DISPIDs of the members the tests call by number, as the type library
 // numbers them; one number names different members of different interfaces.

@@ -111,7 +111,7 @@ TEST(DispatchParamsByReference, AReferenceToNothingIsRefused) {
                         {kStoreByteArray, VT_BYREF | VT_ARRAY | VT_UI1},
                         {kStoreByteArray, VT_BYREF | VT_VARIANT}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
     VARIANT section = StringValue(L"a");
     VARIANT key = StringValue(L"k");
     VARIANT nothing;
@@ -132,7 +132,7 @@ TEST(DispatchParamsByReference, AReferenceToNothingIsRefused) {
 TEST(NullStringByValue, DeletesTheKeyAsByReferenceAndThroughTheVtable) {
   enum class Way { Vtable, ByValue, ByReference };
   for (const Way way : {Way::Vtable, Way::ByValue, Way::ByReference}) {
-    SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way));
+    SCOPED_TRACE(::testing::Message() << "way " << static_cast<int>(way));
     TempDir dir;
     ComPtr<_clsCorvane> ini = OpenFile(dir, "[a]\r\nk=v\r\nother=w\r\n");
     Bstr section = NewBstr(L"a");

@@ -86,7 +86,7 @@ const ErrorCase kCases[] = {
        ComPtr<_clsKey> key;
        KeysOfA(f)->Item(name.out(), key.out());
        DeleteFileW(f.path.c_str());
-       RemoveDirectoryW(f.dir.path().c_str());
+       RemoveDirectoryW(f.dir.path().native().c_str());
        Bstr value = NewBstr(L"new");
        return key->put_Value(value.out());
      },

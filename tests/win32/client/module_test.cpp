@@ -86,7 +86,7 @@ TEST_F(Module, CanUnloadOnlyWhenEverythingIsReleasedAndNothingLocked) {
                 S_OK);
       WriteFile(dir / L"f.INI", "[a]\r\nk=v\r\n");
       Bstr file = NewBstr(L"f");
-      Bstr directory = NewBstr(dir.path());
+      Bstr directory = NewBstr(dir.path().native());
       ComPtr<_clsCorvane> ini;
       ASSERT_EQ(helper->OpenExisting(file.out(), directory.out(), ini.out()), S_OK);
       Bstr name = NewBstr(L"a");
@@ -138,7 +138,7 @@ TEST(ModuleLife, UnloadsWhenReleasedAndWorksWhenLoadedAgain) {
           factory->CreateInstance(nullptr, IID__clsHelper, reinterpret_cast<void**>(helper.out())),
           S_OK);
       Bstr file = NewBstr(L"f");
-      Bstr directory = NewBstr(dir.path());
+      Bstr directory = NewBstr(dir.path().native());
       ComPtr<_clsCorvane> ini;
       ASSERT_EQ(helper->OpenExisting(file.out(), directory.out(), ini.out()), S_OK);
       // By name, as a script calls: through the type information.

@@ -40,6 +40,35 @@ TEST_F(Store, WritesAValueOfTheLargestSizeInsteadOfDeletingTheKey) {
   EXPECT_EQ(store_.ReadString(path_, u"s", u"other"), u"kept");
 }
 
+TEST_F(Store, LookUpTellsAnEmptyKeyFromAMissingOne) {
+  Given("[s]\r\nk=v\r\nempty=\r\nbare\r\n");
+  struct Case {
+    const char16_t* section;
+    const char16_t* key;
+    NullableString value;
+  };
+  const Case cases[] = {
+      {u"s", u"k", u"v"},         {u"S", u"EMPTY", u""},
+      {u"s", u"bare", u""},       {u"s", u"none", std::nullopt},
+      {u"t", u"k", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const KeyLookup found = store_.LookUp(path_, c.section, c.key);
+    EXPECT_EQ(found.value, c.value)
+        << std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key));
+    EXPECT_FALSE(found.unreadable);
+  }
+  EXPECT_FALSE(store_.LookUp(dir_.Text() + u"\\missing.ini", u"s", u"k").value);
+}
+
+TEST_F(Store, ADirectoryIsAFileThatCannotBeRead) {
+  const KeyLookup found = store_.LookUp(U(dir_.path().native()), u"s", u"k");
+  ASSERT_TRUE(found.unreadable);
+  EXPECT_EQ(found.unreadable->reason, u"Is a directory");
+  EXPECT_TRUE(store_.State(U(dir_.path().native())).unreadable);
+  EXPECT_FALSE(store_.State(path_).unreadable);
+}
+
 TEST_F(Store, ListsSectionsAndLinesLongerThanOneBuffer) {
   // Each name or line takes 11 characters of the answer: more than 32767 in all.
   constexpr int kCount = 4000;
@@ -118,7 +147,7 @@ TEST_F(Store, AddressesAPathWithoutADirectoryAsTheFileSystemDoes) {
       {L"bare.INI", L"bare.INI"},
       {L"sub\\nested.INI", L"sub\\nested.INI"},
       // A drive without a directory: that drive's current directory.
-      {dir_.path().substr(0, 2) + L"drive.INI", L"drive.INI"},
+      {dir_.path().native().substr(0, 2) + L"drive.INI", L"drive.INI"},
   };
   for (const Form& form : forms) {
     const String path = U(form.path);

@@ -4,6 +4,7 @@
 
 #include "core/messages.hpp"
 #include "core/windows_codes.hpp"
+#include "text/system_message.hpp"
 #include "text/wide_text.hpp"
 
 namespace corvane::win32 {
@@ -30,6 +31,18 @@ bool Win32FileSystem::IsFile(const String& path) {
     Raise(error);
   }
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<String> Win32FileSystem::NotAFile(const String& path) {
+  if (HasWildcard(path)) return std::nullopt;
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    return SystemMessage(error);
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return u"Is a directory";
+  return std::nullopt;
 }
 
 bool Win32FileSystem::CreateExclusive(const String& path) {

@@ -9,6 +9,7 @@
 #include "core/names.hpp"
 #include "inifile/text_rules.hpp"
 #include "text/ansi_text.hpp"
+#include "text/system_message.hpp"
 #include "text/wide_text.hpp"
 
 namespace corvane::win32 {
@@ -78,8 +79,32 @@ std::optional<std::string> AnsiFullPath(const String& path) {
   return full ? ToAnsi(*full) : std::nullopt;
 }
 
+WriteResult Failed(DWORD code) { return WriteResult::Error(code, SystemMessage(code)); }
+
 WriteResult Outcome(BOOL written) {
-  return written == 1 ? WriteResult::Ok() : WriteResult::Error(GetLastError());
+  return written == 1 ? WriteResult::Ok() : Failed(GetLastError());
+}
+
+// Why a file that is there cannot be read: a directory, or a file this
+// user may not open (the profile functions read both as empty); none when
+// it can be read or nothing is there.
+std::optional<StoreFailure> Unreadable(const String& path) {
+  const auto full = FullPath(path);
+  if (!full) return std::nullopt;
+  const DWORD attributes = GetFileAttributesW(Wide(*full));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    return StoreFailure{ERROR_ACCESS_DENIED, u"Is a directory"};
+  HANDLE file =
+      CreateFileW(Wide(*full), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return std::nullopt;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+  return StoreFailure{error, SystemMessage(error)};
 }
 
 std::vector<String> ListSections(const std::string& file) {
@@ -145,10 +170,37 @@ NullableString Win32ProfileStore::ReadString(const String& path, const String& s
   return FromAnsi(value);
 }
 
+KeyLookup Win32ProfileStore::LookUp(const String& path, const String& section, const String& key) {
+  KeyLookup lookup;
+  lookup.value = ReadString(path, section, key);
+  if (lookup.value) return lookup;
+  lookup.unreadable = Unreadable(path);
+  // The platform reads a missing key as it reads an empty one; the
+  // section's lines tell them apart, by the parser's rule for a key's line.
+  const auto file = AnsiFullPath(path);
+  const auto name = ToAnsi(String(names::Trim<char16_t>(section)));
+  if (lookup.unreadable || !file || !name) return lookup;
+  for (const String& line : SplitList(WholeAnswer(2, [&](char*buffer, DWORD size) {
+         return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
+       }))) {
+    const auto lineKey = inifile::KeyNameOfLine(std::u16string_view(line));
+    const std::u16string_view lineName = lineKey ? *lineKey : names::Trim<char16_t>(line);
+    if (names::SameStoredName<char16_t>(lineName, key)) {
+      lookup.value = String();
+      break;
+    }
+  }
+  return lookup;
+}
+
+FileState Win32ProfileStore::State(const String& path) {
+  return {kUnknownVersion, Unreadable(path)};
+}
+
 WriteResult Win32ProfileStore::WriteString(const String& path, const String& section,
                                            const String& key, const NullableString& value) {
   const auto full = FullPath(path);
-  if (!full) return WriteResult::Error(GetLastError());
+  if (!full) return Failed(GetLastError());
   const auto file = ToAnsi(*full);
   const auto sectionName = ToAnsi(section);
   const auto keyName = ToAnsi(key);
@@ -174,7 +226,7 @@ WriteResult Win32ProfileStore::AddSection(const String& path, const String& sect
 WriteResult Win32ProfileStore::WriteSection(const String& path, const String& section,
                                             const std::optional<std::vector<String>>& lines) {
   const auto full = FullPath(path);
-  if (!full) return WriteResult::Error(GetLastError());
+  if (!full) return Failed(GetLastError());
   const auto file = ToAnsi(*full);
   const auto name = ToAnsi(section);
   if (!file || !name) return WriteResult::CannotRepresent();
