@@ -1,7 +1,14 @@
 // Sets a key in the file named first, then prints it as a second opening
 // of the file reads it.
 #include <corvane/ini.hpp>
+#include <corvane/version.hpp>
 #include <iostream>
+
+// A consumer sees the interface alone, never the library's insides.
+#if __has_include(<core/model.hpp>) || __has_include("core/model.hpp")
+#error "the core's headers reach a consumer"
+#endif
+static_assert(CORVANE_VERSION_MAJOR >= 1 && sizeof(CORVANE_VERSION) > 5, "the version header gives the version");
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -11,6 +18,9 @@ int main(int argc, char** argv) {
   try {
     corvane::IniFile::OpenOrCreate(argv[1]).Set("consumer", "way", argv[2]);
     std::cout << corvane::IniFile::Open(argv[1]).GetOr("consumer", "way", "(missing)") << '\n';
+  } catch (const corvane::Error& e) {
+    std::cerr << "consumer: " << e.what() << " (" << e.Source() << ")\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "consumer: " << e.what() << '\n';
     return 1;
