@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench_files.hpp"
+#include "corvane/ini.hpp"
 
 namespace {
 
@@ -52,6 +53,22 @@ void BM_GetValue(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetValue)->UseRealTime();
+
+// The same read through the UTF-8 interface, which also tells an empty value
+// from a missing key.
+void BM_IniFileGet(benchmark::State& state) {
+  const auto file = BenchFiles::Get().Fresh("ini-file-get", kReadSections);
+  const corvane::IniFile ini = corvane::IniFile::Open(file.string());
+  const std::string section = corvane::bench::SectionName(kReadSection);
+  const std::string key = corvane::bench::KeyName(kReadKey);
+  for (auto _ : state) benchmark::DoNotOptimize(ini.Get(section, key));
+
+  ChangeBehindTheStore(file);
+  if (ini.Get(section, key).value_or("").rfind("CHANGED", 0) != 0) {
+    state.SkipWithError("IniFile::Get missed a change another program made to the file");
+  }
+}
+BENCHMARK(BM_IniFileGet)->UseRealTime();
 
 // The store alone, reading the same key.
 void BM_StoreReadString(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "bench_files.hpp"
+#include "corvane/ini.hpp"
 
 namespace {
 
@@ -51,6 +52,25 @@ void BM_OpenReadValues(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_OpenReadValues)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same through the UTF-8 interface: open, then every section's key names.
+void BM_IniFileOpenList(benchmark::State& state) {
+  const auto& file = BenchFiles::Get().Shared(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const corvane::IniFile ini = corvane::IniFile::Open(file.string());
+    std::size_t chars = 0;
+    for (const std::string& section : ini.Sections()) {
+      for (const std::string& key : ini.Keys(section)) chars += section.size() + key.size();
+    }
+    benchmark::DoNotOptimize(chars);
+  }
+  ReportBytes(state, file);
+}
+BENCHMARK(BM_IniFileOpenList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The store alone: a new store's section list reads and parses the file once.
 void BM_StoreParse(benchmark::State& state) {

@@ -116,6 +116,13 @@ class KeyedCollection {
     names_.clear();
   }
 
+  // Calls visit(name) for every element's name in insertion order, making
+  // no element.
+  template <class Visit>
+  void ForEachName(Visit&& visit) const {
+    for (std::size_t i = 0; i < Size(); ++i) visit(Name(i));
+  }
+
   // Every element in insertion order, held for the caller.
   std::vector<Ref<T>> Snapshot() {
     // Make can make the missing elements all at once, which costs less.

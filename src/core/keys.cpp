@@ -80,6 +80,12 @@ Ref<clsKey> clsKeys::Item(const String& sName) {
 
 std::vector<Ref<clsKey>> clsKeys::NewEnum() const { return elements_->Snapshot(); }
 
+std::vector<std::u16string_view> clsKeys::Names() const {
+  std::vector<std::u16string_view> names;
+  elements_->ForEachName([&](std::u16string_view name) { names.push_back(name); });
+  return names;
+}
+
 Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
   return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {
     const clsCorvane& file = Parent().Parent().Parent();

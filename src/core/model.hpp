@@ -136,6 +136,9 @@ class clsSections final : public Node {
   void Remove(const String& sSectionName);
   // The elements in collection order, as a snapshot.
   std::vector<Ref<clsSection>> NewEnum() const;
+  // The names of the elements in collection order, making no object; valid
+  // until the collection changes.
+  std::vector<std::u16string_view> Names() const;
 
  private:
   friend class clsCorvane;
@@ -196,6 +199,9 @@ class clsKeys final : public Node {
   Ref<clsKey> Item(const String& sName);
   // The elements in collection order, as a snapshot.
   std::vector<Ref<clsKey>> NewEnum() const;
+  // The names of the elements in collection order, making no object; valid
+  // until the collection changes.
+  std::vector<std::u16string_view> Names() const;
   // Writes a new key with its value and adds it. Wraps.
   Ref<clsKey> Add(const String& sKey, const NullableString& sValue);
   // Deletes the key's line and removes it from the tree; unknown keys are ignored. Wraps.

@@ -97,4 +97,10 @@ void clsSections::Remove(const String& sSectionName) {
 
 std::vector<Ref<clsSection>> clsSections::NewEnum() const { return elements_->Snapshot(); }
 
+std::vector<std::u16string_view> clsSections::Names() const {
+  std::vector<std::u16string_view> names;
+  elements_->ForEachName([&](std::u16string_view name) { names.push_back(name); });
+  return names;
+}
+
 }  // namespace corvane

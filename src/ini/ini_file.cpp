@@ -12,23 +12,22 @@ namespace {
 
 // Text the file holds, as UTF-8; none when UTF-8 cannot give it unchanged
 // (an unpaired surrogate, or bytes of the file that are not UTF-8).
-std::optional<std::string> StoredText(const String& text) {
+std::optional<std::string> StoredText(std::u16string_view text) {
   std::optional<std::string> utf8 = ToUtf8(text);
   if (utf8 && !IsUtf8(*utf8)) return std::nullopt;
   return utf8;
 }
 
-std::string StoredName(const String& name, const String& path) {
+std::string StoredName(std::u16string_view name, const String& path) {
   std::optional<std::string> utf8 = StoredText(name);
-  if (!utf8) throw messages::StoredNameNotUtf8(name, path);
+  if (!utf8) throw messages::StoredNameNotUtf8(String(name), path);
   return std::move(*utf8);
 }
 
-template <class Element>
-std::vector<std::string> NamesOf(const std::vector<Ref<Element>>& elements, const String& path) {
+std::vector<std::string> NamesOf(const std::vector<std::u16string_view>& held, const String& path) {
   std::vector<std::string> names;
-  names.reserve(elements.size());
-  for (const Ref<Element>& element : elements) names.push_back(StoredName(element->Name(), path));
+  names.reserve(held.size());
+  for (const std::u16string_view name : held) names.push_back(StoredName(name, path));
   return names;
 }
 
@@ -99,14 +98,14 @@ const std::string& IniFile::Path() const { return impl_->path; }
 
 std::vector<std::string> IniFile::Sections() const {
   clsCorvane& file = impl_->Fresh();
-  return NamesOf(file.Sections()->NewEnum(), file.File());
+  return NamesOf(file.Sections()->Names(), file.File());
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
   const String name = impl_->Name(section);
   clsCorvane& file = impl_->Fresh();
   if (!file.SectionExists(name)) return {};
-  return NamesOf(file.GetSection(name)->Keys()->NewEnum(), file.File());
+  return NamesOf(file.GetSection(name)->Keys()->Names(), file.File());
 }
 
 bool IniFile::Has(std::string_view section) const {

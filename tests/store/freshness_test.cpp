@@ -2,14 +2,17 @@
 // watched or, where it cannot be, compared by its status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
+#include "posix/file_descriptor.hpp"
 #include "posix/file_watch.hpp"
 #include "posix/profile_store.hpp"
+#include "posix/readiness_ring.hpp"
 #include "test_files.hpp"
 #include "unprivileged.hpp"
 
@@ -60,19 +63,50 @@ const OutsideChange kChanges[] = {
      u"created"},
 };
 
-class FreshnessTest : public ::testing::TestWithParam<OutsideChange> {
+using posix::WatchMechanism;
+
+// Whether this machine lets a process have an io_uring ring.
+bool RingsWork() {
+  posix::ReadinessRing ring;
+  posix::FileDescriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  return ring.Arm(fd.get());
+}
+
+const char* NameOf(WatchMechanism mechanism) {
+  switch (mechanism) {
+    case WatchMechanism::Ring:
+      return "ring";
+    case WatchMechanism::Read:
+      return "read";
+    case WatchMechanism::None:
+      break;
+  }
+  return "stat";
+}
+
+// Each change, seen by a store that learns of changes by each mechanism.
+class FreshnessTest : public ::testing::TestWithParam<std::tuple<WatchMechanism, OutsideChange>> {
  protected:
-  void SetUp() override { WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n"); }
+  void SetUp() override {
+    if (Mechanism() == WatchMechanism::Ring && !RingsWork()) {
+      GTEST_SKIP() << "this machine gives no process an io_uring ring";
+    }
+    WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n");
+  }
+  WatchMechanism Mechanism() const { return std::get<0>(GetParam()); }
+  const OutsideChange& Change() const { return std::get<1>(GetParam()); }
   // Makes the change, then reads k as the next call does.
   void ExpectSeen() {
-    GetParam().change(dir.path());
+    // The store learns by the mechanism asked for, not a fallback.
+    ASSERT_EQ(store.watch_mechanism(), Mechanism());
+    Change().change(dir.path());
     const NullableString expected =
-        GetParam().value ? NullableString(String(*GetParam().value)) : std::nullopt;
+        Change().value ? NullableString(String(*Change().value)) : std::nullopt;
     EXPECT_EQ(store.ReadString(path, u"s", u"k"), expected);
   }
 
   TempDir dir;
-  posix::PosixProfileStore store;
+  posix::PosixProfileStore store{Mechanism()};
   const String path = dir.Path("f.ini");
 };
 
@@ -89,7 +123,42 @@ TEST_P(FreshnessTest, SeenAtTheNextCallAfterTheStoresOwnWrite) {
   ExpectSeen();
 }
 
-TEST_P(FreshnessTest, SeenWhereTheDirectoryCannotBeWatched) {
+TEST_P(FreshnessTest, SeenByAForkedChildAndItsParent) {
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"before");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The child's reads must neither miss a change nor take the parent's events.
+    const bool before = store.ReadString(path, u"s", u"k") == u"before";
+    Change().change(dir.path());
+    const NullableString expected =
+        Change().value ? NullableString(String(*Change().value)) : std::nullopt;
+    ::_exit(before && store.ReadString(path, u"s", u"k") == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const NullableString expected =
+      Change().value ? NullableString(String(*Change().value)) : std::nullopt;
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FreshnessTest,
+                         ::testing::Combine(::testing::Values(WatchMechanism::Ring,
+                                                              WatchMechanism::Read,
+                                                              WatchMechanism::None),
+                                            ::testing::ValuesIn(kChanges)),
+                         [](const auto& info) {
+                           return std::string(NameOf(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// A store that would watch falls back by itself where it cannot.
+class FallbackTest : public ::testing::TestWithParam<OutsideChange> {
+ protected:
+  const OutsideChange& Change() const { return GetParam(); }
+};
+
+TEST_P(FallbackTest, SeenWhereTheDirectoryCannotBeWatched) {
   TempDir dir;
   const auto hidden = dir.path() / "hidden";
   std::filesystem::create_directory(hidden);
@@ -106,16 +175,16 @@ TEST_P(FreshnessTest, SeenWhereTheDirectoryCannotBeWatched) {
     const String path = Utf16((hidden / "f.ini").string());
     if (posix::FileWatch().Watch((hidden / "f.ini").string())) return 2;
     if (store.ReadString(path, u"s", u"k") != u"before") return 3;
-    GetParam().change(hidden);
+    Change().change(hidden);
     const NullableString value = store.ReadString(path, u"s", u"k");
     const NullableString expected =
-        GetParam().value ? NullableString(String(*GetParam().value)) : std::nullopt;
+        Change().value ? NullableString(String(*Change().value)) : std::nullopt;
     return value == expected ? 0 : 1;
   });
   EXPECT_EQ(seen, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, FreshnessTest, ::testing::ValuesIn(kChanges),
+INSTANTIATE_TEST_SUITE_P(Changes, FallbackTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileWatch, TellsEveryKindOfChangeToItsFileAndNothingElse) {
@@ -139,16 +208,23 @@ TEST(FileWatch, TellsEveryKindOfChangeToItsFileAndNothingElse) {
       {"directory_moved",
        [](const auto& dir) { std::filesystem::rename(dir, dir.string() + ".moved"); }, true},
   };
-  for (const auto& c : cases) {
-    TempDir dir;
-    const auto sub = dir.path() / "sub";
-    std::filesystem::create_directory(sub);
-    WriteBytes(sub / "f.ini", "[s]\r\nk=1\r\n");
-    posix::FileWatch watch;
-    ASSERT_TRUE(watch.Watch((sub / "f.ini").string()));
-    c.act(sub);
-    watch.Poll();
-    EXPECT_EQ(watch.Changed((sub / "f.ini").string()), c.changed) << c.name;
+  for (const WatchMechanism mechanism : {WatchMechanism::Ring, WatchMechanism::Read}) {
+    if (mechanism == WatchMechanism::Ring && !RingsWork()) continue;
+    for (const auto& c : cases) {
+      TempDir dir;
+      const auto sub = dir.path() / "sub";
+      std::filesystem::create_directory(sub);
+      WriteBytes(sub / "f.ini", "[s]\r\nk=1\r\n");
+      posix::FileWatch watch(mechanism);
+      ASSERT_TRUE(watch.Watch((sub / "f.ini").string()));
+      ASSERT_EQ(watch.mechanism(), mechanism);
+      const std::uint64_t before = watch.Poll();
+      c.act(sub);
+      // The count moves exactly when the file's name saw an event.
+      EXPECT_EQ(watch.Poll() != before, c.changed) << NameOf(mechanism) << " " << c.name;
+      EXPECT_EQ(watch.Changed((sub / "f.ini").string()), c.changed)
+          << NameOf(mechanism) << " " << c.name;
+    }
   }
 }
 

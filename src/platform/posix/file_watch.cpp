@@ -39,21 +39,36 @@ std::pair<std::string, std::string> DirectoryAndName(const std::string& path) {
 
 }  // namespace
 
+WatchMechanism FileWatch::mechanism() const {
+  if (!fd_.valid()) return WatchMechanism::None;
+  return ring_.armed() ? WatchMechanism::Ring : WatchMechanism::Read;
+}
+
 bool FileWatch::Ready() {
   const unsigned generation = ProcessGeneration();
   if (fd_.valid() && generation == generation_) return true;
   if (fd_.valid()) {
-    // A forked child: the instance is shared with the parent.
+    // A forked child: the instance and the ring are shared with the parent.
     MarkAll(true);
+    ring_.Disarm();
     fd_ = FileDescriptor();
     directories_.clear();
     unavailable_ = false;
   }
-  if (unavailable_) return false;
+  if (unavailable_ || preferred_ == WatchMechanism::None) return false;
   fd_ = FileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
   generation_ = generation;
   unavailable_ = !fd_.valid();
+  if (!unavailable_ && preferred_ == WatchMechanism::Ring) ring_.Arm(fd_.get());
   return !unavailable_;
+}
+
+void FileWatch::Abandon() {
+  MarkAll(true);
+  ring_.Disarm();
+  fd_ = FileDescriptor();
+  unavailable_ = true;
+  directories_.clear();
 }
 
 bool FileWatch::Watch(const std::string& native) {
@@ -96,7 +111,13 @@ bool FileWatch::ChangedBesidesArrival(const std::string& native) {
 }
 
 std::uint64_t FileWatch::Poll() {
-  if (Ready()) Drain();
+  if (!Ready()) return changes_;
+  // With the ring, no completion means no event to read.
+  if (ring_.armed()) {
+    if (!ring_.Pending()) return changes_;
+    ring_.Take();
+  }
+  Drain();
   return changes_;
 }
 
@@ -125,13 +146,8 @@ void FileWatch::Drain() {
     if (size <= 0) {
       // EAGAIN: nothing pending. Any other failure leaves the instance
       // unreliable: every file counts as changed from then on.
-      if (size < 0 && errno != EAGAIN && errno != EINTR) {
-        MarkAll(true);
-        fd_ = FileDescriptor();
-        unavailable_ = true;
-        directories_.clear();
-      }
       if (size < 0 && errno == EINTR) continue;
+      if (size < 0 && errno != EAGAIN) Abandon();
       return;
     }
     for (ssize_t at = 0; at < size;) {

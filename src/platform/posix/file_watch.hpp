@@ -7,13 +7,23 @@
 #include <vector>
 
 #include "posix/file_descriptor.hpp"
+#include "posix/readiness_ring.hpp"
 
 namespace corvane::posix {
 
+// How a watch learns that events are pending: by peeking at a ring the
+// kernel fills (no system call while nothing happens), by reading the
+// instance (one system call a look), or not at all, leaving the caller to
+// compare the file's status.
+enum class WatchMechanism { Ring, Read, None };
+
 // Tells whether a file may have changed without walking its path: one
 // inotify instance watches the directory of each file (and the directory
-// of the file a symbolic link names), and every check reads the pending
-// events without blocking, a single system call when nothing happened.
+// of the file a symbolic link names). A multishot poll on the instance
+// (ReadinessRing) tells whether events are pending without a system call;
+// only then are they read. Where the ring cannot be had, every check reads
+// the pending events without blocking, a single system call when nothing
+// happened.
 // Any event on the file's name counts: a rename over it, an in-place
 // rewrite (even of the same size within one timestamp tick), a delete, a
 // create, a touch. Where no watch can be had (no inotify, the limit of
@@ -25,6 +35,11 @@ namespace corvane::posix {
 // One instance serves one thread at a time.
 class FileWatch {
  public:
+  // Watches by the best of the mechanisms from preferred down.
+  explicit FileWatch(WatchMechanism preferred = WatchMechanism::Ring) : preferred_(preferred) {}
+
+  // The mechanism in use now (None until the first Watch).
+  WatchMechanism mechanism() const;
   // Starts watching native; answers whether it is watched. Events before
   // this call do not count. A file that could not be watched once is not
   // tried again (until Clear), so that its callers pay only their stat.
@@ -59,7 +74,12 @@ class FileWatch {
   void Drain();
   void MarkAll(bool besides_arrival);
 
+  // Stops using the instance: every file counts as changed from then on.
+  void Abandon();
+
+  WatchMechanism preferred_;
   FileDescriptor fd_;
+  ReadinessRing ring_;
   std::uint64_t changes_ = 0;  // what Poll answers
   unsigned generation_ = 0;    // of the process whose instance fd_ is
   bool unavailable_ = false;

@@ -45,6 +45,11 @@ namespace corvane::posix {
 // One instance serves one thread at a time.
 class PosixProfileStore : public ProfileStore {
  public:
+  // Learns of other programs' changes by the best of the watch's
+  // mechanisms from preferred down; None compares each file's status.
+  explicit PosixProfileStore(WatchMechanism preferred = WatchMechanism::Ring) : watch_(preferred) {}
+  WatchMechanism watch_mechanism() const { return watch_.mechanism(); }
+
   std::vector<String> SectionNames(const String& path) override;
   std::vector<String> KeyNames(const String& path, const String& section) override;
   FileState LoadTree(const String& path, TreeBuilder& builder) override;
