@@ -1,0 +1,64 @@
+// The instructions each opening and read costs, as callgrind counts them:
+// repeatable whatever else the machine does, unlike a time. Run under
+//   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=DIR/%p.out
+// (scripts/bench does); each piece of work is counted alone and dumped
+// under its name, which scripts/bench reads back from the dumps. Without
+// valgrind it runs the work uncounted, as a check that it works.
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <string>
+
+#include "workloads.hpp"
+
+namespace {
+
+using corvane::bench::BenchFiles;
+
+constexpr int kReadSections = 10'000;  // the file the single reads go to
+constexpr int kReadSection = 5'000;    // the section read, halfway down the file
+constexpr int kReadKey = 5;            // the key read in it
+
+// Counts the instructions of work alone, under name.
+template <class Work>
+void Count(const char* name, const Work& work) {
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_TOGGLE_COLLECT;
+  const auto seen = work();
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(name);
+  if (!seen) throw std::runtime_error(std::string(name) + " saw nothing");
+}
+
+}  // namespace
+
+int main() {
+  try {
+    // The larger file only for how the opening grows: each count there takes
+    // valgrind seconds.
+    const auto& large = BenchFiles::Get().Shared(100'000);
+    Count("BM_OpenListNames/100000", [&] { return corvane::bench::OpenAndListTree(large); });
+    const auto& file = BenchFiles::Get().Shared(kReadSections);
+    Count("BM_OpenListNames/10000", [&] { return corvane::bench::OpenAndListTree(file); });
+    Count("BM_IniFileOpenList/10000", [&] { return corvane::bench::OpenAndListIniFile(file); });
+    Count("BM_InihParse/10000", [&] { return corvane::bench::InihParse(file); });
+    Count("BM_OpenReadValues/10000", [&] { return corvane::bench::OpenAndReadTree(file); });
+
+    const corvane::Ref<corvane::clsCorvane> tree = corvane::bench::OpenTree(file);
+    const corvane::String section =
+        corvane::bench::LibraryText(corvane::bench::SectionName(kReadSection));
+    const corvane::String key = corvane::bench::LibraryText(corvane::bench::KeyName(kReadKey));
+    tree->GetValue(section, key);  // the first read arms the watch
+    Count("BM_GetValue", [&] { return tree->GetValue(section, key).has_value(); });
+    const corvane::IniFile ini = corvane::IniFile::Open(file.string());
+    ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey));
+    Count("BM_IniFileGet", [&] {
+      return ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey))
+          .has_value();
+    });
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "instruction_counts: %s\n", e.what());
+    return 1;
+  }
+}

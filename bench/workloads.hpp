@@ -1,0 +1,62 @@
+#pragma once
+
+#include <ini.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "bench_files.hpp"
+#include "corvane/ini.hpp"
+
+// What the benchmarks time and the instruction counts count: the same
+// work, written once. Each answers a count of what it saw, so that none of
+// it can be left out by the compiler.
+namespace corvane::bench {
+
+// Opens the file through the object model and lists every section's keys.
+inline std::size_t OpenAndListTree(const std::filesystem::path& file) {
+  const Ref<clsCorvane> tree = OpenTree(file);
+  std::size_t chars = 0;
+  for (const auto& section : tree->Sections()->NewEnum()) {
+    for (const auto& key : section->Keys()->NewEnum()) {
+      chars += section->Name().size() + key->Name().size();
+    }
+  }
+  return chars;
+}
+
+// The same, reading every value as well.
+inline std::size_t OpenAndReadTree(const std::filesystem::path& file) {
+  const Ref<clsCorvane> tree = OpenTree(file);
+  std::size_t chars = 0;
+  for (const auto& section : tree->Sections()->NewEnum()) {
+    for (const auto& key : section->Keys()->NewEnum()) {
+      chars += tree->GetValue(section->Name(), key->Name())->size();
+    }
+  }
+  return chars;
+}
+
+// Open and list through the UTF-8 interface.
+inline std::size_t OpenAndListIniFile(const std::filesystem::path& file) {
+  const IniFile ini = IniFile::Open(file.string());
+  std::size_t chars = 0;
+  for (const std::string& section : ini.Sections()) {
+    for (const std::string& key : ini.Keys(section)) chars += section.size() + key.size();
+  }
+  return chars;
+}
+
+// inih's bare parse, its handler only counting what it is handed; 0 when it
+// cannot parse the file.
+inline std::size_t InihParse(const std::filesystem::path& file) {
+  std::size_t pairs = 0;
+  const auto count = [](void* user, const char*, const char*, const char*) {
+    ++*static_cast<std::size_t*>(user);
+    return 1;
+  };
+  return ini_parse(file.c_str(), count, &pairs) == 0 ? pairs : 0;
+}
+
+}  // namespace corvane::bench
