@@ -104,11 +104,11 @@ void clsCorvane::Assign(const String& sSection, const String& sKey, const String
   const WriteResult written = key->Write(sValue);
   if (newKey) {
     section->keys_->RaiseUnlessAdded(*key, written);
-    section->keys_->elements_->Add(std::move(newKey));
+    section->keys_->elements_.Add(std::move(newKey));
   } else {
     key->RaiseUnlessWritten(written);
   }
-  if (newSection) sections_->elements_->Add(std::move(newSection));
+  if (newSection) sections_->elements_.Add(std::move(newSection));
 }
 
 WriteResult clsCorvane::StoreWrite(const String& section, const String& key,

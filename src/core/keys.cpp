@@ -6,10 +6,6 @@
 
 namespace corvane {
 
-namespace {
-using Elements = detail::KeyedCollection<clsKey, detail::KeyMaker>;
-}
-
 // A header before the keys it holds memory for.
 struct detail::KeyBlock {
   std::size_t live = 0;  // keys in the block not yet deleted
@@ -58,15 +54,13 @@ void clsKey::operator delete(clsKey* key, std::destroying_delete_t) {
 }
 
 clsKeys::clsKeys(clsSection& parent)
-    : Node(&parent),
-      parent_(parent),
-      elements_(std::make_unique<Elements>(messages::kKeys, detail::KeyMaker{&parent})) {}
+    : Node(&parent), parent_(parent), elements_(messages::kKeys, detail::KeyMaker{&parent}) {}
 
 clsKeys::~clsKeys() = default;
 
-std::int16_t clsKeys::Count() const { return elements_->Count(); }
+std::int16_t clsKeys::Count() const { return elements_.Count(); }
 
-clsKey* clsKeys::Find(const String& sName) { return elements_->Find(sName); }
+clsKey* clsKeys::Find(const String& sName) { return elements_.Find(sName); }
 
 clsKey& clsKeys::Element(const String& sName) {
   clsKey* const key = Find(sName);
@@ -78,11 +72,11 @@ Ref<clsKey> clsKeys::Item(const String& sName) {
   return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> { return &Element(sName); });
 }
 
-std::vector<Ref<clsKey>> clsKeys::NewEnum() const { return elements_->Snapshot(); }
+std::vector<Ref<clsKey>> clsKeys::NewEnum() const { return elements_.Snapshot(); }
 
 std::vector<std::u16string_view> clsKeys::Names() const {
   std::vector<std::u16string_view> names;
-  elements_->ForEachName([&](std::u16string_view name) { names.push_back(name); });
+  elements_.ForEachName([&](std::u16string_view name) { names.push_back(name); });
   return names;
 }
 
@@ -94,7 +88,7 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
     const String name = detail::StoredName(sKey);
     // The file may hold the key although the tree does not know it yet;
     // writing it would overwrite its value.
-    if (elements_->Contains(name) ||
+    if (elements_.Contains(name) ||
         detail::NamesHold(file.Store().KeyNames(file.File(), section), name)) {
       throw messages::KeyExists(sKey, section, file.File());
     }
@@ -102,7 +96,7 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
     key->SetName(name);
     RaiseUnlessAdded(*key.get(), key->Write(sValue));
     Ref<clsKey> result = key.get();
-    elements_->Add(std::move(key));
+    elements_.Add(std::move(key));
     return result;
   });
 }
@@ -122,21 +116,21 @@ void clsKeys::RaiseUnlessAdded(const clsKey& key, const WriteResult& written) {
 void clsKeys::Remove(const String& sKey) {
   detail::Wrapped(messages::kKeys, [&] {
     const String name = detail::StoredName(sKey);
-    clsKey* const key = elements_->Find(name);
+    clsKey* const key = elements_.Find(name);
     if (!key) return;
     key->Value(std::nullopt);
-    elements_->Remove(name);
+    elements_.Remove(name);
   });
 }
 
 void clsKeys::AddLoaded(const std::vector<std::u16string_view>& names) {
   // The key objects are made when first asked for.
-  elements_->AddNamesNotHeld(names);
+  elements_.AddNamesNotHeld(names);
 }
 
 void clsKeys::Refresh() {
   detail::Wrapped(messages::kKeys, [&] {
-    elements_->Clear();
+    elements_.Clear();
     const clsCorvane& file = Parent().Parent().Parent();
     const std::vector<String> names = file.Store().KeyNames(file.File(), Parent().Name());
     AddLoaded(std::vector<std::u16string_view>(names.begin(), names.end()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/byte_array.hpp"
+#include "core/keyed_collection.hpp"
 #include "core/node.hpp"
 #include "core/store.hpp"
 #include "core/text.hpp"
@@ -22,8 +23,6 @@ class clsSection;
 class clsKey;
 
 namespace detail {
-template <class T, class Make>
-class KeyedCollection;
 // Makes the key objects of names that a keys collection loaded: one, or
 // all of a listing's at once, in one block of memory.
 struct KeyMaker {
@@ -162,7 +161,8 @@ class clsSections final : public Node {
   void AddLoaded(String name, const std::vector<std::u16string_view>& keys);
 
   clsCorvane& parent_;
-  std::unique_ptr<detail::KeyedCollection<clsSection, std::nullptr_t>> elements_;
+  // Mutable: a listing makes the elements it finds unmade.
+  mutable detail::KeyedCollection<clsSection, std::nullptr_t> elements_;
 };
 
 // One section: its name and its keys.
@@ -232,7 +232,7 @@ class clsKeys final : public Node {
   void AddLoaded(const std::vector<std::u16string_view>& names);
 
   clsSection& parent_;
-  std::unique_ptr<detail::KeyedCollection<clsKey, detail::KeyMaker>> elements_;
+  mutable detail::KeyedCollection<clsKey, detail::KeyMaker> elements_;
 };
 
 // One key. Holds no value: every read and write goes to the store.

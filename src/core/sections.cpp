@@ -6,12 +6,6 @@
 
 namespace corvane {
 
-namespace {
-
-using Elements = detail::KeyedCollection<clsSection, std::nullptr_t>;
-
-}  // namespace
-
 // Builds the tree of names as the store tells it: each section with its
 // keys, a repeated header reduced to its first occurrence.
 class clsSections::Loader final : public TreeBuilder {
@@ -27,15 +21,15 @@ class clsSections::Loader final : public TreeBuilder {
 };
 
 clsSections::clsSections(clsCorvane& parent)
-    : Node(&parent), parent_(parent), elements_(std::make_unique<Elements>(messages::kSections)) {}
+    : Node(&parent), parent_(parent), elements_(messages::kSections) {}
 
 clsSections::~clsSections() = default;
 
-std::int16_t clsSections::Count() const { return elements_->Count(); }
+std::int16_t clsSections::Count() const { return elements_.Count(); }
 
 void clsSections::Refresh() {
   detail::Wrapped(messages::kSections, [&] {
-    elements_->Clear();
+    elements_.Clear();
     Loader loader(*this);
     Parent().Loaded(Parent().Store().LoadTree(Parent().File(), loader));
   });
@@ -46,10 +40,10 @@ void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>&
   section->name_ = std::move(name);
   clsSection* const added = section.get();
   // A repeated header: the first occurrence stays, with its keys.
-  if (elements_->AddUnlessHeld(std::move(section))) added->keys_->AddLoaded(keys);
+  if (elements_.AddUnlessHeld(std::move(section))) added->keys_->AddLoaded(keys);
 }
 
-clsSection* clsSections::Find(const String& sName) { return elements_->Find(sName); }
+clsSection* clsSections::Find(const String& sName) { return elements_.Find(sName); }
 
 clsSection& clsSections::Element(const String& sName) {
   clsSection* const section = Find(sName);
@@ -66,7 +60,7 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     const String& path = Parent().File();
     detail::RefuseUnholdableSectionName(sSectionName, path);
     const String name = detail::StoredName(sSectionName);
-    if (elements_->Contains(name)) throw messages::SectionExists(sSectionName, path);
+    if (elements_.Contains(name)) throw messages::SectionExists(sSectionName, path);
     // The file may hold the section although the tree does not know it yet
     // (another program added it): the store then adds nothing, rather than
     // wipe its keys.
@@ -77,7 +71,7 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     Owned<clsSection> section(new clsSection(*this));
     section->SetName(name);
     Ref<clsSection> result = section.get();
-    elements_->Add(std::move(section));
+    elements_.Add(std::move(section));
     return result;
   });
 }
@@ -91,15 +85,15 @@ void clsSections::Remove(const String& sSectionName) {
     if (name.empty()) throw messages::SectionNotFound(sSectionName, path);
     detail::RaiseUnlessNameWritten(messages::kSections, Parent().StoreDeleteSection(name),
                                    sSectionName, path);
-    elements_->Remove(name);
+    elements_.Remove(name);
   });
 }
 
-std::vector<Ref<clsSection>> clsSections::NewEnum() const { return elements_->Snapshot(); }
+std::vector<Ref<clsSection>> clsSections::NewEnum() const { return elements_.Snapshot(); }
 
 std::vector<std::u16string_view> clsSections::Names() const {
   std::vector<std::u16string_view> names;
-  elements_->ForEachName([&](std::u16string_view name) { names.push_back(name); });
+  elements_.ForEachName([&](std::u16string_view name) { names.push_back(name); });
   return names;
 }
 
