@@ -92,6 +92,14 @@ TEST_F(IniFileTest, ADirectoryIsReportedAsSuch) {
   }
 }
 
+TEST_F(IniFileTest, ALoopOfSymbolicLinksIsReportedAsSuch) {
+  std::filesystem::create_symlink("loop.ini", dir.path() / "loop.ini");
+  const Raised e = RaisedBy([&] { IniFile::Open(PathOf("loop.ini")); });
+  EXPECT_EQ(e.kind, ErrorKind::FileFailed);
+  EXPECT_EQ(e.what, "The path '" + PathOf("loop.ini") +
+                        "' cannot be opened as a file: Too many levels of symbolic links.");
+}
+
 TEST_F(IniFileTest, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
   dir.Write("locked.ini", kSample);
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
