@@ -10,6 +10,8 @@
 namespace corvane::testing {
 namespace {
 
+using namespace std::string_literals;
+
 using Operation = std::function<WriteResult(ProfileStore&, const String&)>;
 
 Operation Set(String section, String key, String value) {
@@ -81,8 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\nk=  v\r\n"},
         WriteCase{"bare_line_gets_the_value", "[s]\r\n k \r\nk=old\r\n", Set(u"s", u"K", u"v"),
                   "[s]\r\n k=v \r\nk=old\r\n"},
+        WriteCase{"bare_line_up_to_a_nul_gets_the_value", "[s]\r\n k \0x\r\n"s,
+                  Set(u"s", u"k", u"v"), "[s]\r\n k=v\r\n"},
         WriteCase{"deleting_leaves_a_bare_line", "[s]\r\nk\r\nk=old\r\n", DeleteKey(u"s", u"k"),
                   "[s]\r\nk\r\n"},
+        // A NUL ends a key's or a section's name: they are found under the name before it.
+        WriteCase{"setting_a_key_named_up_to_a_nul_drops_the_rest", "[s]\r\n K\0x=v \r\nj=1\r\n"s,
+                  Set(u"s", u"k", u"new"), "[s]\r\n K=new\r\nj=1\r\n"},
+        WriteCase{"deletes_a_key_named_up_to_a_nul", "[s]\r\nk\0x=v\r\nj=1\r\n"s,
+                  DeleteKey(u"s", u"K"), "[s]\r\nj=1\r\n"},
+        WriteCase{"sets_in_a_header_named_up_to_a_nul", "[s\0x]\r\na=1\r\n"s, Set(u"s", u"a", u"2"),
+                  "[s\0x]\r\na=2\r\n"s},
+        WriteCase{"adds_to_a_header_named_up_to_a_nul", "[s\0x]\r\na=1\r\n"s, Set(u"S", u"b", u"2"),
+                  "[s\0x]\r\na=1\r\nb=2\r\n"s},
+        WriteCase{"deletes_a_header_named_up_to_a_nul", "[s\0x]\r\na=1\r\n[t]\r\n"s,
+                  DeleteSection(u"s"), "[t]\r\n"},
         WriteCase{"finds_comment_key_as_read_does", "[s]\n;k=1\n", Set(u"s", u";k", u"2"),
                   "[s]\n;k=2\n"},
         WriteCase{"same_value_writes_nothing", "[s]\r\nk = v\r\n", Set(u"s", u"k", u"v"),
