@@ -85,8 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\n k=v \r\nk=old\r\n"},
         WriteCase{"bare_line_up_to_a_nul_gets_the_value", "[s]\r\n k \0x\r\n"s,
                   Set(u"s", u"k", u"v"), "[s]\r\n k=v\r\n"},
-        WriteCase{"deleting_leaves_a_bare_line", "[s]\r\nk\r\nk=old\r\n", DeleteKey(u"s", u"k"),
-                  "[s]\r\nk\r\n"},
+        // The key's first line goes, bare or not; a bare line alone is no key to delete.
+        WriteCase{"deleting_removes_a_bare_first_line", "[s]\r\nk\r\nk=old\r\n",
+                  DeleteKey(u"s", u"k"), "[s]\r\nk=old\r\n"},
+        WriteCase{"deleting_leaves_a_lone_bare_line", "[s]\r\nk\r\nj=1\r\n", DeleteKey(u"s", u"k"),
+                  "[s]\r\nk\r\nj=1\r\n"},
         // A NUL ends a key's or a section's name: they are found under the name before it.
         WriteCase{"setting_a_key_named_up_to_a_nul_drops_the_rest", "[s]\r\n K\0x=v \r\nj=1\r\n"s,
                   Set(u"s", u"k", u"new"), "[s]\r\n K=new\r\nj=1\r\n"},

@@ -413,9 +413,15 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   if (name.empty()) return Unrepresentable<Unit>();
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
-  // A bare line has no value to delete: the key lines after it stay unseen.
-  const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithEquals);
+  // The key's first line goes, bare or not. A bare line goes only where a
+  // key line of its name follows: alone it is a key no listing shows, and
+  // deleting a key the file does not hold must leave the file as it is.
+  const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithOrWithoutEquals);
   if (!line) return {};
+  if (LineText(*line).find(Unit('=')) == TextView<Unit>::npos &&
+      !FindKeyLine(*found, key, KeyLines::WithEquals)) {
+    return {};
+  }
   const LineSpan span = Line(*line);
   // A lone CR before the line and the LF of an empty line after it would
   // join into one CR LF, and the lines around would read differently: such
