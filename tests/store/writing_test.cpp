@@ -42,6 +42,22 @@ struct WriteCase {
   std::optional<std::string> after;  // none: still no file
 };
 
+// After a write the store reads from what it kept (an index that follows
+// from the one before where a write stays within a line); a fresh store
+// parses the file. Both must read alike.
+void ExpectKeptReadsAsFreshParse(ProfileStore& store, const String& path) {
+  posix::PosixProfileStore fresh;
+  const std::vector<String> sections = fresh.SectionNames(path);
+  ASSERT_EQ(store.SectionNames(path), sections);
+  for (const String& section : sections) {
+    const std::vector<String> keys = fresh.KeyNames(path, section);
+    ASSERT_EQ(store.KeyNames(path, section), keys);
+    for (const String& key : keys) {
+      EXPECT_EQ(store.ReadString(path, section, key), fresh.ReadString(path, section, key));
+    }
+  }
+}
+
 class WriteTest : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteTest, ChangesOnlyTheLinesConcerned) {
@@ -53,6 +69,7 @@ TEST_P(WriteTest, ChangesOnlyTheLinesConcerned) {
   ASSERT_TRUE(c.operation(store, dir.Path("f.ini")).ok());
   if (c.after) {
     EXPECT_EQ(ReadBytes(file), *c.after);
+    ExpectKeptReadsAsFreshParse(store, dir.Path("f.ini"));
   } else {
     EXPECT_FALSE(std::filesystem::exists(file));
   }
@@ -172,9 +189,6 @@ TEST(Writing, RefusesAnEditThatWouldTurnTheFileIntoAnotherEncoding) {
   EXPECT_EQ(document.Apply(inifile::Splice<char>{0, 0, "\xEF\xBB\xBF"}), std::nullopt);
 }
 
-// After each write the store reads from what it kept (an index that follows
-// from the one before where a write stays within a line); a fresh store
-// parses the file. Both must read alike.
 TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
   TempDir dir;
   WriteBytes(dir.path() / "f.ini", FixtureBytes("untouched.ini"));
@@ -191,17 +205,8 @@ TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
   };
   for (std::size_t i = 0; i < writes.size(); ++i) {
     ASSERT_TRUE(writes[i]().ok()) << "write " << i;
-    posix::PosixProfileStore fresh;
-    const std::vector<String> sections = fresh.SectionNames(path);
-    ASSERT_EQ(store.SectionNames(path), sections) << "after write " << i;
-    for (const String& section : sections) {
-      const std::vector<String> keys = fresh.KeyNames(path, section);
-      ASSERT_EQ(store.KeyNames(path, section), keys) << "after write " << i;
-      for (const String& key : keys) {
-        EXPECT_EQ(store.ReadString(path, section, key), fresh.ReadString(path, section, key))
-            << "after write " << i;
-      }
-    }
+    SCOPED_TRACE("after write " + std::to_string(i));
+    ExpectKeptReadsAsFreshParse(store, path);
   }
 }
 
