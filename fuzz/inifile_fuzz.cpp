@@ -4,6 +4,7 @@
 // the UTF-8 to UTF-16 conversion and back.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,6 +83,24 @@ std::vector<std::string> Described(const Document& document) {
   });
 }
 
+// The line of text that holds the unit at, without its line ending.
+template <class Unit>
+TextView<Unit> LineAt(TextView<Unit> text, std::size_t at) {
+  std::size_t begin = at;
+  while (begin > 0 && !IsLineBreak(text[begin - 1])) --begin;
+  std::size_t end = at;
+  while (end < text.size() && !IsLineBreak(text[end])) ++end;
+  return text.substr(begin, end - begin);
+}
+
+// The key names the section lists, in file order.
+template <class Unit>
+std::vector<TextView<Unit>> KeyNamesOf(const Index<Unit>& index, std::size_t section) {
+  std::vector<TextView<Unit>> names;
+  index.ForEachKeyName(section, [&](TextView<Unit> name) { names.push_back(name); });
+  return names;
+}
+
 // How many lines of before and of after differ, around their common ends.
 template <class Unit>
 std::pair<std::size_t, std::size_t> ChangedLines(TextView<Unit> before, TextView<Unit> after) {
@@ -127,7 +146,12 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
       REQUIRE(old_section.has_value());
       const TextView<Unit> expected = Unquote(Trim(TextView<Unit>(value)));
       const auto read = index.ReadKey(*old_section, key);
-      REQUIRE(expected.empty() ? !read : (read && *read == expected));
+      REQUIRE(read && *read == expected);
+    }
+    if (operation == Operation::DeleteKey && old_section) {
+      // Nothing to delete: no line of the key, or a bare line alone, which reads as nothing.
+      const auto read = index.ReadKey(*old_section, key);
+      REQUIRE(!read || read->empty());
     }
     return;
   }
@@ -151,13 +175,47 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           REQUIRE(found.has_value());
           const TextView<Unit> expected = Unquote(Trim(TextView<Unit>(value)));
           const auto read = new_index.ReadKey(*found, key);
-          REQUIRE(expected.empty() ? !read : (read && *read == expected));
+          REQUIRE(read && *read == expected);
+          // The first line written holds no NUL: none is written, and none
+          // is left behind a name that ended at one.
+          std::size_t written = edit.splice.begin;
+          for (const Unit unit : edit.splice.text) {
+            if (!IsLineBreak(unit)) break;
+            ++written;
+          }
+          REQUIRE(LineAt(TextView<Unit>(new_text), written).find(Unit('\0')) ==
+                  TextView<Unit>::npos);
           break;
         }
-        case Operation::DeleteKey:
+        case Operation::DeleteKey: {
           // The line itself, and in a file of mixed endings empty lines after it.
           REQUIRE(old_changed >= 1 && new_changed == 0);
+          // The key's first line goes, bare or not: the line removed is
+          // one of the key's, and the section holds none of them before it.
+          REQUIRE(old_section.has_value() && found == old_section);
+          const Index<Unit> removed(LineAt(text, edit.splice.begin));
+          REQUIRE(removed.ReadKey(0, key).has_value());
+          const Index<Unit> before(text.substr(0, edit.splice.begin));
+          REQUIRE(before.FindSection(Trim(TextView<Unit>(section))) == old_section);
+          REQUIRE(!before.ReadKey(*old_section, key));
+          // A bare one only where the section lists the key (or the key is
+          // named as a comment, which no listing shows).
+          const TextView<Unit> wanted = Trim(TextView<Unit>(key));
+          const auto is_key = [&](TextView<Unit> name) {
+            return EqualsIgnoringAsciiCase(name, wanted);
+          };
+          std::vector<TextView<Unit>> names = KeyNamesOf(index, *old_section);
+          const auto listed = std::find_if(names.begin(), names.end(), is_key);
+          REQUIRE(listed != names.end() || (!wanted.empty() && wanted.front() == Unit(';')));
+          // Every other listed name stays, in order; the key's first goes at most.
+          const std::vector<TextView<Unit>> after = KeyNamesOf(new_index, *found);
+          if (after != names) {
+            REQUIRE(listed != names.end());
+            names.erase(listed);
+            REQUIRE(after == names);
+          }
           break;
+        }
         case Operation::ReplaceSection: {
           REQUIRE(found.has_value());
           std::size_t listed = 0;

@@ -11,6 +11,8 @@
 namespace corvane::testing {
 namespace {
 
+using namespace std::string_literals;
+
 class ReadingFixture : public ::testing::Test {
  protected:
   void SetUp() override { WriteBytes(dir_.path() / "reading.ini", FixtureBytes("reading.ini")); }
@@ -220,7 +222,44 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
                                       u"s",
                                       {u""},
                                       u";k",
-                                      u"v"}),
+                                      u"v"},
+                             // A NUL ends a name as it ends a value; the '=' and the ']' are
+                             // found in the whole line.
+                             RuleCase{"nul_ends_a_key_name",
+                                      "[s]\r\nk\0x=v\r\nj=1\r\n"s,
+                                      {u"s"},
+                                      u"s",
+                                      {u"k", u"j"},
+                                      u"k",
+                                      u"v"},
+                             RuleCase{"key_name_is_trimmed_after_its_nul",
+                                      "[s]\r\n k \0x = 'v' \0w\r\n"s,
+                                      {u"s"},
+                                      u"s",
+                                      {u"k"},
+                                      u"K",
+                                      u"v"},
+                             RuleCase{"bare_line_with_a_nul_hides_a_later_key_line",
+                                      "[s]\r\nk\0x\r\nk=v\r\n"s,
+                                      {u"s"},
+                                      u"s",
+                                      {u"k"},
+                                      u"k",
+                                      std::nullopt},
+                             RuleCase{"nul_ends_a_header_name",
+                                      "[s\0x]\r\na=1\r\n[t]\r\n"s,
+                                      {u"s", u"t"},
+                                      u"s",
+                                      {u"a"},
+                                      u"a",
+                                      u"1"},
+                             RuleCase{"header_named_up_to_a_nul_is_first_of_its_name",
+                                      "[ s \0x]\r\na=1\r\n[S]\r\na=2\r\nb=3\r\n"s,
+                                      {u"s", u"S"},
+                                      u"S",
+                                      {u"a"},
+                                      u"a",
+                                      u"1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reading, DirectoryAsPathReadsAsNothing) {

@@ -10,6 +10,8 @@
 namespace corvane::testing {
 namespace {
 
+using namespace std::string_literals;
+
 using Operation = std::function<WriteResult(ProfileStore&, const String&)>;
 
 Operation Set(String section, String key, String value) {
@@ -40,6 +42,22 @@ struct WriteCase {
   std::optional<std::string> after;  // none: still no file
 };
 
+// After a write the store reads from what it kept (an index that follows
+// from the one before where a write stays within a line); a fresh store
+// parses the file. Both must read alike.
+void ExpectKeptReadsAsFreshParse(ProfileStore& store, const String& path) {
+  posix::PosixProfileStore fresh;
+  const std::vector<String> sections = fresh.SectionNames(path);
+  ASSERT_EQ(store.SectionNames(path), sections);
+  for (const String& section : sections) {
+    const std::vector<String> keys = fresh.KeyNames(path, section);
+    ASSERT_EQ(store.KeyNames(path, section), keys);
+    for (const String& key : keys) {
+      EXPECT_EQ(store.ReadString(path, section, key), fresh.ReadString(path, section, key));
+    }
+  }
+}
+
 class WriteTest : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteTest, ChangesOnlyTheLinesConcerned) {
@@ -51,6 +69,7 @@ TEST_P(WriteTest, ChangesOnlyTheLinesConcerned) {
   ASSERT_TRUE(c.operation(store, dir.Path("f.ini")).ok());
   if (c.after) {
     EXPECT_EQ(ReadBytes(file), *c.after);
+    ExpectKeptReadsAsFreshParse(store, dir.Path("f.ini"));
   } else {
     EXPECT_FALSE(std::filesystem::exists(file));
   }
@@ -81,8 +100,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\nk=  v\r\n"},
         WriteCase{"bare_line_gets_the_value", "[s]\r\n k \r\nk=old\r\n", Set(u"s", u"K", u"v"),
                   "[s]\r\n k=v \r\nk=old\r\n"},
-        WriteCase{"deleting_leaves_a_bare_line", "[s]\r\nk\r\nk=old\r\n", DeleteKey(u"s", u"k"),
-                  "[s]\r\nk\r\n"},
+        WriteCase{"bare_line_up_to_a_nul_gets_the_value", "[s]\r\n k \0x\r\n"s,
+                  Set(u"s", u"k", u"v"), "[s]\r\n k=v\r\n"},
+        // The key's first line goes, bare or not; a bare line alone is no key to delete.
+        WriteCase{"deleting_removes_a_bare_first_line", "[s]\r\nk\r\nk=old\r\n",
+                  DeleteKey(u"s", u"k"), "[s]\r\nk=old\r\n"},
+        WriteCase{"deleting_leaves_a_lone_bare_line", "[s]\r\nk\r\nj=1\r\n", DeleteKey(u"s", u"k"),
+                  "[s]\r\nk\r\nj=1\r\n"},
+        // A NUL ends a key's or a section's name: they are found under the name before it.
+        WriteCase{"setting_a_key_named_up_to_a_nul_drops_the_rest", "[s]\r\n K\0x=v \r\nj=1\r\n"s,
+                  Set(u"s", u"k", u"new"), "[s]\r\n K=new\r\nj=1\r\n"},
+        WriteCase{"deletes_a_key_named_up_to_a_nul", "[s]\r\nk\0x=v\r\nj=1\r\n"s,
+                  DeleteKey(u"s", u"K"), "[s]\r\nj=1\r\n"},
+        WriteCase{"sets_in_a_header_named_up_to_a_nul", "[s\0x]\r\na=1\r\n"s, Set(u"s", u"a", u"2"),
+                  "[s\0x]\r\na=2\r\n"s},
+        WriteCase{"adds_to_a_header_named_up_to_a_nul", "[s\0x]\r\na=1\r\n"s, Set(u"S", u"b", u"2"),
+                  "[s\0x]\r\na=1\r\nb=2\r\n"s},
+        WriteCase{"deletes_a_header_named_up_to_a_nul", "[s\0x]\r\na=1\r\n[t]\r\n"s,
+                  DeleteSection(u"s"), "[t]\r\n"},
         WriteCase{"finds_comment_key_as_read_does", "[s]\n;k=1\n", Set(u"s", u";k", u"2"),
                   "[s]\n;k=2\n"},
         WriteCase{"same_value_writes_nothing", "[s]\r\nk = v\r\n", Set(u"s", u"k", u"v"),
@@ -154,9 +189,6 @@ TEST(Writing, RefusesAnEditThatWouldTurnTheFileIntoAnotherEncoding) {
   EXPECT_EQ(document.Apply(inifile::Splice<char>{0, 0, "\xEF\xBB\xBF"}), std::nullopt);
 }
 
-// After each write the store reads from what it kept (an index that follows
-// from the one before where a write stays within a line); a fresh store
-// parses the file. Both must read alike.
 TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
   TempDir dir;
   WriteBytes(dir.path() / "f.ini", FixtureBytes("untouched.ini"));
@@ -173,17 +205,8 @@ TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
   };
   for (std::size_t i = 0; i < writes.size(); ++i) {
     ASSERT_TRUE(writes[i]().ok()) << "write " << i;
-    posix::PosixProfileStore fresh;
-    const std::vector<String> sections = fresh.SectionNames(path);
-    ASSERT_EQ(store.SectionNames(path), sections) << "after write " << i;
-    for (const String& section : sections) {
-      const std::vector<String> keys = fresh.KeyNames(path, section);
-      ASSERT_EQ(store.KeyNames(path, section), keys) << "after write " << i;
-      for (const String& key : keys) {
-        EXPECT_EQ(store.ReadString(path, section, key), fresh.ReadString(path, section, key))
-            << "after write " << i;
-      }
-    }
+    SCOPED_TRACE("after write " + std::to_string(i));
+    ExpectKeptReadsAsFreshParse(store, path);
   }
 }
 

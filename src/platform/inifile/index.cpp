@@ -59,7 +59,7 @@ std::size_t EndOfLine(const Unit* data, std::size_t pos, std::size_t size) {
   return pos;
 }
 
-// A line break would add lines; reads end a line's text at a NUL.
+// A line break would add lines; reads end a name or value at a NUL.
 template <class Unit>
 bool HasLineBreakOrNul(TextView<Unit> text) {
   for (Unit unit : text) {
@@ -96,26 +96,33 @@ Edit<Unit> Unrepresentable() {
 }
 
 // Whether the line is the key's (wanted, trimmed): its text before the
-// first '=' is the key's name, once trimmed; or, where bare lines count, it
-// holds no '=' and its whole text is. The line comes with its line ending,
-// which, like a NUL, ends the text reads see. One pass that stops at the
-// first unit that differs, since most lines of a section are some other key's.
+// first '=', up to a NUL, is the key's name, once trimmed; or, where bare
+// lines count, it holds no '=' and its whole text (up to a NUL) is. The
+// line comes with its line ending, which ends its text. One pass that stops
+// at the first unit that differs, since most lines of a section are some
+// other key's.
 template <class Unit>
 bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted, bool bare_counts) {
-  const auto ends_text = [](Unit unit) { return unit == Unit('\0') || IsLineBreak(unit); };
+  const auto ends_name = [](Unit unit) { return unit == Unit('\0') || IsLineBreak(unit); };
   std::size_t at = 0;
   while (at < line.size() && IsBlank(line[at])) ++at;
   if (line.size() - at < wanted.size()) return false;
   for (const Unit unit : wanted) {
-    // An '=' or the end of the text would end the line's name before wanted's does.
-    if (line[at] == Unit('=') || ends_text(line[at]) || FoldAscii(line[at]) != FoldAscii(unit)) {
+    // An '=', a NUL or the end of the text would end the line's name before wanted's does.
+    if (line[at] == Unit('=') || ends_name(line[at]) || FoldAscii(line[at]) != FoldAscii(unit)) {
       return false;
     }
     ++at;
   }
   while (at < line.size() && IsBlank(line[at])) ++at;
   if (at < line.size() && line[at] == Unit('=')) return true;
-  return bare_counts && !wanted.empty() && (at == line.size() || ends_text(line[at]));
+  if (at < line.size() && !ends_name(line[at])) return false;
+  // The name ended at a NUL or the end of the text: an '=' later in the
+  // line still makes it a key line of that name.
+  for (; at < line.size() && !IsLineBreak(line[at]); ++at) {
+    if (line[at] == Unit('=')) return true;
+  }
+  return bare_counts && !wanted.empty();
 }
 
 }  // namespace
@@ -277,18 +284,8 @@ std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> wanted) const
 }
 
 template <class Unit>
-TextView<Unit> Index<Unit>::ReadableText(std::size_t line) const {
-  const TextView<Unit> text = LineText(line);
-  return text.substr(0, text.find(Unit('\0')));
-}
-
-template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::KeyNameOf(std::size_t line) const {
-  // A NUL, which ends what reads see, matters only before the '=': it is no
-  // blank, so it is then in the name.
-  const std::optional<TextView<Unit>> name = KeyNameOfLine(LineText(line));
-  if (!name || name->find(Unit('\0')) != TextView<Unit>::npos) return std::nullopt;
-  return name;
+  return KeyNameOfLine(LineText(line));
 }
 
 template <class Unit>
@@ -311,10 +308,10 @@ template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
   const std::optional<std::size_t> line = FindKeyLine(section, key, KeyLines::WithOrWithoutEquals);
   if (!line) return std::nullopt;
-  const TextView<Unit> text = ReadableText(*line);
+  const TextView<Unit> text = LineText(*line);
   const std::size_t equals = text.find(Unit('='));
   if (equals == TextView<Unit>::npos) return TextView<Unit>();
-  return Unquote(Trim(text.substr(equals + 1)));
+  return Unquote(Trim(UpToNul(text.substr(equals + 1))));
 }
 
 template <class Unit>
@@ -367,19 +364,23 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
     // Only the old value's text is replaced: the key's spelling and spacing stay.
     const LineSpan span = Line(*key_line);
     const TextView<Unit> text = LineText(*key_line);
-    const TextView<Unit> readable = ReadableText(*key_line);
-    const std::size_t equals = readable.find(Unit('='));
-    if (equals == TextView<Unit>::npos) {
+    const std::size_t equals = text.find(Unit('='));
+    // The line's name: its text before the '=' (all of it on a bare line).
+    const TextView<Unit> before_equals = text.substr(0, equals);
+    const std::size_t nul = before_equals.find(Unit('\0'));
+    if (equals == TextView<Unit>::npos || nul != TextView<Unit>::npos) {
       // A bare line is what reads of the key find: it gets the value, right
-      // after its name.
-      const TextView<Unit> bare = Trim(readable);
-      const std::size_t at = static_cast<std::size_t>(bare.data() - text.data()) + bare.size();
+      // after its name. Where a NUL ends the name, the rest of the line,
+      // which no read sees, goes with it, so that the line holds no NUL.
+      const TextView<Unit> name = Trim(before_equals.substr(0, nul));
+      const std::size_t at = static_cast<std::size_t>(name.data() - text.data()) + name.size();
+      const std::size_t end = nul == TextView<Unit>::npos ? at : text.size();
       Text<Unit> added(1, Unit('='));
       added.append(value);
-      Text<Unit> result(text);
-      result.insert(at, added);
+      Text<Unit> result(text.substr(0, at));
+      result.append(added).append(text.substr(end));
       if (ReadHeader(TextView<Unit>(result)).is_header) return Unrepresentable<Unit>();
-      return Changed(span.begin + at, span.begin + at, std::move(added));
+      return Changed(span.begin + at, span.begin + end, std::move(added));
     }
     const std::size_t after_equals = equals + 1;
     std::size_t value_begin = after_equals;
@@ -412,9 +413,15 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   if (name.empty()) return Unrepresentable<Unit>();
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
-  // A bare line has no value to delete: the key lines after it stay unseen.
-  const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithEquals);
+  // The key's first line goes, bare or not. A bare line goes only where a
+  // key line of its name follows: alone it is a key no listing shows, and
+  // deleting a key the file does not hold must leave the file as it is.
+  const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithOrWithoutEquals);
   if (!line) return {};
+  if (LineText(*line).find(Unit('=')) == TextView<Unit>::npos &&
+      !FindKeyLine(*found, key, KeyLines::WithEquals)) {
+    return {};
+  }
   const LineSpan span = Line(*line);
   // A lone CR before the line and the LF of an empty line after it would
   // join into one CR LF, and the lines around would read differently: such

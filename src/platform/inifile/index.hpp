@@ -98,7 +98,7 @@ class Index {
     }
   }
   // Calls visit(name) for each key line of the section in file order: its
-  // text (up to a NUL) before the first '=', trimmed; lines without '=' and
+  // text before the first '=', up to a NUL, trimmed; lines without '=' and
   // comments left out. Builds no list of them.
   template <class Visit>
   void ForEachKeyName(std::size_t section, Visit&& visit) const {
@@ -111,9 +111,10 @@ class Index {
   std::size_t KeyNameBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
   }
-  // The value of the key's first line, trimmed and unquoted; none when the
-  // section has no such key. A line without '=' whose text is the key's
-  // name counts as the key with an empty value.
+  // The value of the key's first line (its text after the first '=', up to
+  // a NUL), trimmed and unquoted; none when the section has no such key. A
+  // line without '=' whose text is the key's name counts as the key with an
+  // empty value.
   std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
@@ -128,8 +129,6 @@ class Index {
  private:
   LineSpan Line(std::size_t line) const;
   TextView<Unit> LineText(std::size_t line) const;
-  // The line's text as reads see it: up to its first NUL.
-  TextView<Unit> ReadableText(std::size_t line) const;
   // The line's key name; none for a comment, a blank line or a line without '='.
   std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
   // Which lines can be the key's: key lines only, or bare lines without

@@ -39,14 +39,21 @@ constexpr TextView<Unit> Unquote(TextView<Unit> value) {
   return value;
 }
 
-// The key name a section's line gives: its text before the first '=',
-// trimmed; none for a line without '=' or a comment (';' first after blanks,
-// which then starts the name).
+// A name or value read from a line ends at its first NUL, as the platform
+// holds them; the '=' and ']' that delimit them are found in the whole line.
+template <class Unit>
+constexpr TextView<Unit> UpToNul(TextView<Unit> text) {
+  return text.substr(0, text.find(Unit('\0')));
+}
+
+// The key name a section's line gives: its text before the first '=', up
+// to a NUL, trimmed; none for a line without '=' or a comment (';' first
+// after blanks, which then starts the name).
 template <class Unit>
 constexpr std::optional<TextView<Unit>> KeyNameOfLine(TextView<Unit> line) {
   const std::size_t equals = line.find(Unit('='));
   if (equals == TextView<Unit>::npos) return std::nullopt;
-  const TextView<Unit> name = Trim(line.substr(0, equals));
+  const TextView<Unit> name = Trim(UpToNul(line.substr(0, equals)));
   if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
   return name;
 }
@@ -58,7 +65,8 @@ struct HeaderName {
   TextView<Unit> name;
 };
 
-// A header's first non-blank character is '['; its name runs to the last ']'.
+// A header's first non-blank character is '['; its name runs to the last
+// ']', up to a NUL.
 template <class Unit>
 constexpr HeaderName<Unit> ReadHeader(TextView<Unit> line) {
   std::size_t open = 0;
@@ -66,7 +74,7 @@ constexpr HeaderName<Unit> ReadHeader(TextView<Unit> line) {
   if (open == line.size() || line[open] != Unit('[')) return {};
   const std::size_t close = line.rfind(Unit(']'));
   if (close == TextView<Unit>::npos || close <= open) return {};
-  return {true, Trim(line.substr(open + 1, close - open - 1))};
+  return {true, Trim(UpToNul(line.substr(open + 1, close - open - 1)))};
 }
 
 }  // namespace corvane::inifile
