@@ -140,7 +140,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
       break;
   }
   const std::optional<std::size_t> old_section = index.FindSection(Trim(TextView<Unit>(section)));
-  if (edit.kind == EditKind::Unrepresentable) return;
+  if (edit.kind == EditKind::Unrepresentable || edit.kind == EditKind::UnrepresentableValue) return;
   if (edit.kind == EditKind::Unchanged) {
     if (operation == Operation::SetKey) {
       REQUIRE(old_section.has_value());
@@ -149,9 +149,8 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
       REQUIRE(read && *read == expected);
     }
     if (operation == Operation::DeleteKey && old_section) {
-      // Nothing to delete: no line of the key, or a bare line alone, which reads as nothing.
-      const auto read = index.ReadKey(*old_section, key);
-      REQUIRE(!read || read->empty());
+      // Nothing to delete: no line of the key.
+      REQUIRE(!index.ReadKey(*old_section, key));
     }
     return;
   }
@@ -198,15 +197,12 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           const Index<Unit> before(text.substr(0, edit.splice.begin));
           REQUIRE(before.FindSection(Trim(TextView<Unit>(section))) == old_section);
           REQUIRE(!before.ReadKey(*old_section, key));
-          // A bare one only where the section lists the key (or the key is
-          // named as a comment, which no listing shows).
           const TextView<Unit> wanted = Trim(TextView<Unit>(key));
           const auto is_key = [&](TextView<Unit> name) {
             return EqualsIgnoringAsciiCase(name, wanted);
           };
           std::vector<TextView<Unit>> names = KeyNamesOf(index, *old_section);
           const auto listed = std::find_if(names.begin(), names.end(), is_key);
-          REQUIRE(listed != names.end() || (!wanted.empty() && wanted.front() == Unit(';')));
           // Every other listed name stays, in order; the key's first goes at most.
           const std::vector<TextView<Unit>> after = KeyNamesOf(new_index, *found);
           if (after != names) {

@@ -50,6 +50,8 @@ WriteResult clsKey::Write(const NullableString& value) {
 
 void clsKey::RaiseUnlessWritten(const WriteResult& result) const {
   const clsCorvane& file = parent_.Parent().Parent();
+  // The names of a key the tree holds came from the file: what the file
+  // cannot hold is the value.
   if (result.status == WriteResult::Status::Unrepresentable) {
     throw messages::ValueUnrepresentable(name_, parent_.Name(), file.File());
   }

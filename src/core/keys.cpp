@@ -102,13 +102,10 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
 }
 
 void clsKeys::RaiseUnlessAdded(const clsKey& key, const WriteResult& written) {
-  // The store cannot say whether the name or the value defeated it; asking
-  // it to delete the key, which the file does not hold, tells.
-  if (written.status == WriteResult::Status::Unrepresentable) {
-    clsCorvane& file = Parent().Parent().Parent();
-    detail::RaiseUnlessNameWritten(messages::kKeys,
-                                   file.StoreWrite(Parent().Name(), key.Name(), std::nullopt),
-                                   key.Name(), file.File());
+  // A name the file cannot hold is the collection's refusal; the value's is the key's.
+  if (written.status == WriteResult::Status::Unrepresentable && !written.value_unrepresentable) {
+    throw messages::NameUnrepresentable(messages::kKeys, key.Name(),
+                                        Parent().Parent().Parent().File());
   }
   key.RaiseUnlessWritten(written);
 }

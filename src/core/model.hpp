@@ -225,7 +225,7 @@ class clsKeys final : public Node {
   // The same, raising errKeyNotFound as Item does.
   clsKey& Element(const String& sName);
   // Raises what keeps a new key's write from having happened: the name's
-  // fault or the value's, or the store's failure.
+  // fault (as the collection) or the value's, or the store's failure.
   void RaiseUnlessAdded(const clsKey& key, const WriteResult& written);
   // Takes the key names the store listed; a repeated name is skipped, since
   // its first line stays.

@@ -44,11 +44,12 @@ struct WriteResult {
   enum class Status {
     Written,
     Failed,           // code holds the Windows error code (what GetLastError gives)
-    Unrepresentable,  // the value holds a character the file's encoding cannot store
+    Unrepresentable,  // a name or value the file cannot hold as given
     Held,             // what was to be added is there already; nothing was written
   };
   Status status = Status::Written;
-  StoreFailure failure;  // for Failed
+  StoreFailure failure;                // for Failed
+  bool value_unrepresentable = false;  // for Unrepresentable: the value, not a name
   // The file's version (FileState's) the write found, and the one it left;
   // kUnknownVersion where the store cannot tell.
   std::uint64_t version_before = kUnknownVersion;
@@ -59,6 +60,11 @@ struct WriteResult {
     return {Status::Failed, {code, std::move(reason)}};
   }
   static WriteResult CannotRepresent() { return {Status::Unrepresentable, {}}; }
+  static WriteResult CannotRepresentValue() {
+    WriteResult result = CannotRepresent();
+    result.value_unrepresentable = true;
+    return result;
+  }
   static WriteResult AlreadyHeld() { return {Status::Held, {}}; }
   bool ok() const { return status == Status::Written; }
 };

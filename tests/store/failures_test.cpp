@@ -119,6 +119,7 @@ TEST(WriteFailure, ReadOnlyFileIsLeftAsItWas) {
 struct UnrepresentableCase {
   const char* name;
   std::function<WriteResult(ProfileStore&, const String&)> write;
+  bool value = false;  // the value is what the file cannot hold, not a name
 };
 
 class UnrepresentableTest : public ::testing::TestWithParam<UnrepresentableCase> {};
@@ -126,12 +127,14 @@ class UnrepresentableTest : public ::testing::TestWithParam<UnrepresentableCase>
 TEST_P(UnrepresentableTest, ChangesNothing) {
   TempDir dir;
   const auto file = dir.path() / "f.ini";
-  // The lines before the first header belong to no section a write can name.
-  const std::string before = "; top comment\r\nnameless=1\r\n\r\n[s]\r\nk=1\r\n";
+  // The lines before the first header belong to no section a write can name,
+  // and a comment is no key.
+  const std::string before = "; top comment\r\nnameless=1\r\n\r\n[s]\r\n;k=1\r\nk=1\r\n";
   WriteBytes(file, before);
   posix::PosixProfileStore store;
-  EXPECT_EQ(GetParam().write(store, dir.Path("f.ini")).status,
-            WriteResult::Status::Unrepresentable);
+  const WriteResult refused = GetParam().write(store, dir.Path("f.ini"));
+  EXPECT_EQ(refused.status, WriteResult::Status::Unrepresentable);
+  EXPECT_EQ(refused.value_unrepresentable, GetParam().value);
   EXPECT_EQ(ReadBytes(file), before);
   // Nor is a missing file created for it.
   EXPECT_EQ(GetParam().write(store, dir.Path("new.ini")).status,
@@ -144,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnrepresentableCase{"lone_surrogate_in_value",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"k", String(u"a\xD800"));
-                                          }},
+                                          },
+                                          true},
                       UnrepresentableCase{"lone_surrogate_in_key",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"\xDC00", String(u"v"));
@@ -157,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnrepresentableCase{"line_break_in_value",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"k", String(u"a\n[t]"));
-                                          }},
+                                          },
+                                          true},
                       UnrepresentableCase{"line_break_in_section",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s\rt", u"k", String(u"v"));
@@ -166,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"a=b", String(u"v"));
                                           }},
+                      UnrepresentableCase{"key_beginning_a_comment",
+                                          [](ProfileStore& s, const String& p) {
+                                            return s.WriteString(p, u"s", u" ;k", String(u"v"));
+                                          }},
                       UnrepresentableCase{"key_line_reading_as_header",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"[t", String(u"]"));
@@ -173,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnrepresentableCase{"nul_in_value",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteString(p, u"s", u"k", String(u"a\0b", 3));
-                                          }},
+                                          },
+                                          true},
                       UnrepresentableCase{"empty_section_emptied",
                                           [](ProfileStore& s, const String& p) {
                                             return s.WriteSection(p, u"", std::vector<String>{});

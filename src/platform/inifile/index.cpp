@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/holdable.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,20 +61,18 @@ std::size_t EndOfLine(const Unit* data, std::size_t pos, std::size_t size) {
   return pos;
 }
 
-// A line break would add lines; reads end a name or value at a NUL.
+// What a file can hold is the core's one rule (core/holdable.hpp): a name
+// that would not read back as itself is unrepresentable.
 template <class Unit>
-bool HasLineBreakOrNul(TextView<Unit> text) {
-  for (Unit unit : text) {
-    if (IsLineBreak(unit) || unit == Unit('\0')) return true;
-  }
-  return false;
+bool HoldsSectionName(TextView<Unit> name) {
+  return holdable::SectionNameFault(name) == holdable::NameFault::None;
 }
-
-// A key line "key=value" keeps its meaning only if the key holds no '='
-// and the line does not read as a header.
+// A key that starts like a header is its line's to judge: the line reads
+// as one only with a ']' after the '['.
 template <class Unit>
-bool IsWritableKeyLine(TextView<Unit> key, TextView<Unit> line) {
-  return key.find(Unit('=')) == TextView<Unit>::npos && !ReadHeader(line).is_header;
+bool HoldsKeyName(TextView<Unit> name) {
+  const holdable::NameFault fault = holdable::KeyNameFault(name);
+  return fault == holdable::NameFault::None || fault == holdable::NameFault::StartsHeader;
 }
 
 template <class Unit>
@@ -170,7 +170,7 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
 
 template <class Unit>
 bool Index<Unit>::KeepsLines(const Splice<Unit>& splice) const {
-  if (line_begins_.empty() || HasLineBreakOrNul(TextView<Unit>(splice.text))) return false;
+  if (line_begins_.empty() || holdable::BreaksLine(TextView<Unit>(splice.text))) return false;
   const auto after = std::upper_bound(line_begins_.begin(), line_begins_.end(), splice.begin);
   const LineSpan line = Line(static_cast<std::size_t>(after - line_begins_.begin()) - 1);
   if (splice.begin < line.begin || splice.end > line.end) return false;
@@ -347,11 +347,10 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
                                TextView<Unit> value) const {
   const TextView<Unit> name = Trim(section);
   const TextView<Unit> key_name = Trim(key);
+  if (!HoldsSectionName(name) || !HoldsKeyName(key_name)) return Unrepresentable<Unit>();
+  if (holdable::BreaksLine(value)) return {EditKind::UnrepresentableValue, {}};
   Text<Unit> line = KeyLine(key_name, value);
-  if (name.empty() || HasLineBreakOrNul(name) || HasLineBreakOrNul(TextView<Unit>(line)) ||
-      !IsWritableKeyLine(key_name, TextView<Unit>(line))) {
-    return Unrepresentable<Unit>();
-  }
+  if (ReadHeader(TextView<Unit>(line)).is_header) return Unrepresentable<Unit>();
   const TextView<Unit> ending = LineEnding();
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) {
@@ -413,15 +412,9 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   if (name.empty()) return Unrepresentable<Unit>();
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
-  // The key's first line goes, bare or not. A bare line goes only where a
-  // key line of its name follows: alone it is a key no listing shows, and
-  // deleting a key the file does not hold must leave the file as it is.
+  // The key's first line goes, bare or not, as reads find it.
   const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithOrWithoutEquals);
   if (!line) return {};
-  if (LineText(*line).find(Unit('=')) == TextView<Unit>::npos &&
-      !FindKeyLine(*found, key, KeyLines::WithEquals)) {
-    return {};
-  }
   const LineSpan span = Line(*line);
   // A lone CR before the line and the LF of an empty line after it would
   // join into one CR LF, and the lines around would read differently: such
@@ -436,7 +429,7 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
 template <class Unit>
 Edit<Unit> Index<Unit>::AddSection(TextView<Unit> section) const {
   const TextView<Unit> name = Trim(section);
-  if (name.empty() || HasLineBreakOrNul(name)) return Unrepresentable<Unit>();
+  if (!HoldsSectionName(name)) return Unrepresentable<Unit>();
   if (FindSection(name)) return {EditKind::Held, {}};
   return Changed(text_.size(), text_.size(), BreakBeforeAppend() + HeaderLine(name));
 }
@@ -445,11 +438,11 @@ template <class Unit>
 Edit<Unit> Index<Unit>::ReplaceSection(TextView<Unit> section,
                                        const std::vector<TextView<Unit>>& lines) const {
   const TextView<Unit> name = Trim(section);
-  if (name.empty() || HasLineBreakOrNul(name)) return Unrepresentable<Unit>();
+  if (!HoldsSectionName(name)) return Unrepresentable<Unit>();
   const TextView<Unit> ending = LineEnding();
   Text<Unit> body;
   for (TextView<Unit> line : lines) {
-    if (HasLineBreakOrNul(line) || ReadHeader(line).is_header) return Unrepresentable<Unit>();
+    if (holdable::BreaksLine(line) || ReadHeader(line).is_header) return Unrepresentable<Unit>();
     body.append(line).append(ending);
   }
   const std::optional<std::size_t> found = FindSection(name);

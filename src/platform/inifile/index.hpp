@@ -46,10 +46,13 @@ struct Splice {
 
 // What an edit does: nothing (the text already says so), a splice, or
 // nothing because the text cannot hold what was asked for without changing
-// the meaning of other lines (a line break or a NUL in a name or value, an
-// '=' in a key, a line that would read as a header, a blank section name).
-// Held: nothing, because what an addition was to add is there already.
-enum class EditKind { Unchanged, Changed, Unrepresentable, Held };
+// the meaning of other lines: a name (core/holdable.hpp: a line break or a
+// NUL, an '=' in a key, a key that would start a header or a comment, a
+// blank section name) or a line that would read as a header
+// (Unrepresentable), or a value with a line break or NUL
+// (UnrepresentableValue). Held: nothing, because what an addition was to
+// add is there already.
+enum class EditKind { Unchanged, Changed, Unrepresentable, UnrepresentableValue, Held };
 
 template <class Unit>
 struct Edit {

@@ -187,7 +187,7 @@ Change WriteString(const Document& document, const String& section, const String
     if (!section_name.view() || !key_name.view()) return Refused<Unit>();
     if (!value) return index.DeleteKey(*section_name.view(), *key_name.view());
     const auto text = Encode<Unit>(*value);
-    if (!text) return Refused<Unit>();
+    if (!text) return Edit<Unit>{EditKind::UnrepresentableValue, {}};
     return index.SetKey(*section_name.view(), *key_name.view(), *text);
   });
 }
@@ -196,6 +196,8 @@ WriteResult AnswerWithoutBytes(EditKind kind) {
   switch (kind) {
     case EditKind::Unrepresentable:
       return WriteResult::CannotRepresent();
+    case EditKind::UnrepresentableValue:
+      return WriteResult::CannotRepresentValue();
     case EditKind::Held:
       return WriteResult::AlreadyHeld();
     case EditKind::Unchanged:

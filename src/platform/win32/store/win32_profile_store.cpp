@@ -205,7 +205,8 @@ WriteResult Win32ProfileStore::WriteString(const String& path, const String& sec
   const auto sectionName = ToAnsi(section);
   const auto keyName = ToAnsi(key);
   const auto text = value ? ToAnsi(*value) : std::optional<std::string>();
-  if (!file || !sectionName || !keyName || (value && !text)) return WriteResult::CannotRepresent();
+  if (!file || !sectionName || !keyName) return WriteResult::CannotRepresent();
+  if (value && !text) return WriteResult::CannotRepresentValue();
   if (text && text->size() > kLongestAnsiArgument) {
     return Outcome(WritePrivateProfileStringW(Wide(section), Wide(key), Wide(*value), Wide(*full)));
   }
