@@ -1,12 +1,12 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python
+.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python python-package
 
 demo: setup win32-build
 	scripts/tour
 
-check: setup native release asan fuzz win32 win64 bench bench-python
+check: setup native release asan fuzz win32 win64 bench bench-python python-package
 
 setup:
 	scripts/setup
@@ -21,6 +21,11 @@ release: setup
 	cmake --preset release
 	cmake --build --preset release
 	ctest --preset release
+
+# The Python package as pip and a wheel install it, offline, from a copy of
+# the sources: it builds the module alone, apart from the presets.
+python-package: setup
+	tests/python/package_check .
 
 asan: setup
 	cmake --preset asan

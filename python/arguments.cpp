@@ -40,6 +40,10 @@ std::string TextArgument(const py::handle& text, const char* what) {
   return BytesOf(encoded);
 }
 
+std::string SectionName(const py::handle& name) { return TextArgument(name, "section name"); }
+
+std::string KeyName(const py::handle& name) { return TextArgument(name, "key name"); }
+
 bool IsText(const py::handle& text) { return PyUnicode_Check(text.ptr()) != 0; }
 
 }  // namespace corvane::python

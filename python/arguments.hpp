@@ -17,6 +17,10 @@ std::string PathArgument(const pybind11::handle& path);
 // UTF-8, rather than replaced.
 std::string TextArgument(const pybind11::handle& text, const char* what);
 
+// A section or key name as UTF-8, as TextArgument gives it.
+std::string SectionName(const pybind11::handle& name);
+std::string KeyName(const pybind11::handle& name);
+
 // Whether text is a str: a mapping's membership test answers False for
 // anything else rather than raising.
 bool IsText(const pybind11::handle& text);

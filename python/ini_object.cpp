@@ -3,11 +3,14 @@
 #include <pybind11/stl.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "arguments.hpp"
-#include "errors.hpp"
+#include "ini_calls.hpp"
+#include "section_view.hpp"
+#include "typed_reads.hpp"
 
 namespace py = pybind11;
 
@@ -21,40 +24,6 @@ std::shared_ptr<Ini> Opened(const py::handle& path, Opener open) {
   const std::string given = PathArgument(path);
   py::gil_scoped_release released;
   return std::make_shared<Ini>(open(given));
-}
-
-std::string SectionName(const py::handle& name) { return TextArgument(name, "section name"); }
-std::string KeyName(const py::handle& name) { return TextArgument(name, "key name"); }
-
-// The value of the key; none when the section or the key is not there.
-std::optional<std::string> Value(Ini& ini, const std::string& section, const py::handle& key) {
-  const std::string k = KeyName(key);
-  return ini.With([&](IniFile& file) { return file.Get(section, k); });
-}
-
-py::object ValueOr(Ini& ini, const std::string& section, const py::handle& key,
-                   const py::object& fallback) {
-  std::optional<std::string> value = Value(ini, section, key);
-  return value ? py::object(py::str(*value)) : fallback;
-}
-
-void Assign(Ini& ini, const std::string& section, const py::handle& key, const py::handle& value) {
-  const std::string k = KeyName(key);
-  const std::string v = TextArgument(value, "value");
-  ini.With([&](IniFile& file) { file.Set(section, k, v); });
-}
-
-bool Removed(Ini& ini, const std::string& section, const py::handle& key) {
-  const std::string k = KeyName(key);
-  return ini.With([&](IniFile& file) { return file.Remove(section, k); });
-}
-
-std::vector<std::string> KeysOf(Ini& ini, const std::string& section) {
-  return ini.With([&](IniFile& file) { return file.Keys(section); });
-}
-
-bool HasSection(Ini& ini, const std::string& section) {
-  return ini.With([&](IniFile& file) { return file.Has(section); });
 }
 
 // ini[name] = mapping: each key of the mapping set, the section added when
@@ -84,135 +53,103 @@ void AssignSection(Ini& ini, const py::handle& name, const py::handle& mapping) 
   });
 }
 
-py::str Repr(const char* what, const py::handle& name) {
-  return py::str("<corvane.{} {}>").format(what, py::repr(name));
+// The section's pairs as a dict, the section deleted from the file; none
+// when it is not there. A copy, since a view of a deleted section reads as
+// empty.
+std::optional<py::object> Popped(Ini& ini, const std::string& section) {
+  std::optional<Items> items = ini.With([&](IniFile& file) -> std::optional<Items> {
+    if (!file.Has(section)) return std::nullopt;
+    Items held = ItemsOf(file, section);
+    if (!file.RemoveSection(section)) return std::nullopt;
+    return held;
+  });
+  if (!items) return std::nullopt;
+  py::dict popped;
+  for (const auto& [key, value] : *items) popped[py::str(key)] = py::str(value);
+  return popped;
 }
 
-void AddSectionClass(py::module_& module) {
-  py::class_<Section>(module, "Section",
-                      "A live view of one section of an IniFile, got by ini[name]. It copies\n"
-                      "nothing: every use reads the file object, and writes go to the file at\n"
-                      "once. Key names compare ignoring case, as in the file.")
-      .def_property_readonly(
-          "name", [](const Section& s) { return s.name; }, "The section's name as it was given.")
-      .def(
-          "__getitem__",
-          [](Section& s, const py::handle& key) {
-            std::optional<std::string> value = Value(*s.ini, s.name, key);
-            if (!value) throw py::key_error(py::str(key));
-            return *value;
-          },
-          py::arg("key"),
-          "__getitem__($self, key)\n--\n\n"
-          "section[key]: the value; KeyError when the key is not there.")
-      .def(
-          "__setitem__",
-          [](Section& s, const py::handle& key, const py::handle& value) {
-            Assign(*s.ini, s.name, key, value);
-          },
-          py::arg("key"), py::arg("value"),
-          "__setitem__($self, key, value)\n--\n\n"
-          "section[key] = value: writes the value (a str), adding the key when needed.")
-      .def(
-          "__delitem__",
-          [](Section& s, const py::handle& key) {
-            if (!Removed(*s.ini, s.name, key)) throw py::key_error(py::str(key));
-          },
-          py::arg("key"),
-          "__delitem__($self, key)\n--\n\n"
-          "del section[key]: deletes the key's line; KeyError when it is not there.")
-      .def(
-          "__contains__",
-          [](Section& s, const py::handle& key) {
-            if (!IsText(key)) return false;
-            const std::string k = KeyName(key);
-            return s.ini->With([&](IniFile& file) { return file.Has(s.name, k); });
-          },
-          py::arg("key"),
-          "__contains__($self, key)\n--\n\n"
-          "key in section: whether the key is there (any case).")
-      .def(
-          "__iter__", [](Section& s) { return py::iter(py::cast(KeysOf(*s.ini, s.name))); },
-          "__iter__($self)\n--\n\n"
-          "The key names in file order.")
-      .def(
-          "__len__", [](Section& s) { return KeysOf(*s.ini, s.name).size(); },
-          "__len__($self)\n--\n\n"
-          "The number of keys.")
-      .def(
-          "keys", [](Section& s) { return KeysOf(*s.ini, s.name); },
-          "keys($self)\n--\n\n"
-          "The key names in file order, as a list.")
-      .def(
-          "values",
-          [](Section& s) {
-            return s.ini->With([&](IniFile& file) {
-              std::vector<std::string> values;
-              for (const std::string& key : file.Keys(s.name)) {
-                values.push_back(file.GetOr(s.name, key, ""));
-              }
-              return values;
-            });
-          },
-          "values($self)\n--\n\n"
-          "The values in file order, as a list.")
-      .def(
-          "items",
-          [](Section& s) {
-            return s.ini->With([&](IniFile& file) {
-              std::vector<std::pair<std::string, std::string>> items;
-              for (std::string& key : file.Keys(s.name)) {
-                std::string value = file.GetOr(s.name, key, "");
-                items.emplace_back(std::move(key), std::move(value));
-              }
-              return items;
-            });
-          },
-          "items($self)\n--\n\n"
-          "The (key, value) pairs in file order, as a list.")
-      .def(
-          "get",
-          [](Section& s, const py::handle& key, const py::object& fallback) {
-            return ValueOr(*s.ini, s.name, key, fallback);
-          },
-          py::arg("key"), py::arg("fallback") = py::none(),
-          "get($self, key, fallback=None)\n--\n\n"
-          "The value, or fallback when the key is not there.")
-      .def(
-          "__repr__", [](const Section& s) { return Repr("Section", py::str(s.name)); },
-          "__repr__($self)\n--\n\n<corvane.Section 'name'>");
+std::vector<std::string> SectionsOf(Ini& ini) {
+  return ini.With([](IniFile& file) { return file.Sections(); });
 }
 
-void AddIniFileClass(py::module_& module) {
-  py::class_<Ini, std::shared_ptr<Ini>>(
-      module, "IniFile",
-      "One INI file, from corvane.open(), create() or open_or_create(). Every write goes\n"
-      "to the file at once: only the lines concerned change, under a lock, and the file\n"
-      "is replaced atomically. Every read answers from the file as it is then, also\n"
-      "when another program changed it. Names compare ignoring case and without blanks\n"
-      "at either end, as the file reads them back.")
-      .def_property_readonly("path", &Ini::Path, "The path as given when opening.")
+IniClass AddIniFileClass(py::module_& module) {
+  IniClass files(module, "IniFile",
+                 "One INI file, from corvane.open(), create() or open_or_create(), and a\n"
+                 "collections.abc.MutableMapping of section names to live views of the sections.\n"
+                 "Every write goes to the file at once: only the lines concerned change, under a\n"
+                 "lock, and the file is replaced atomically. Every read answers from the file as\n"
+                 "it is then, also when another program changed it. Names compare ignoring case\n"
+                 "and without blanks at either end, as the file reads them back. Used in a with\n"
+                 "statement, it is closed at the end.");
+  files.def_property_readonly("path", &Ini::Path, "The path as given when opening.")
+      .def_property_readonly("closed", &Ini::Closed, "Whether close() was called.")
+      .def("close", &Ini::Close,
+           "close($self)\n--\n\n"
+           "Lets go of the file at once: its watch and descriptors are released, and\n"
+           "every later call, also through a section view, raises ValueError. Closing\n"
+           "twice does nothing.")
       .def(
-          "sections",
-          [](Ini& ini) { return ini.With([](IniFile& file) { return file.Sections(); }); },
+          "__enter__",
+          [](const py::object& self) {
+            self.cast<Ini&>().With([](IniFile&) {});
+            return self;
+          },
+          "__enter__($self)\n--\n\n"
+          "The object itself; ValueError when it is closed.")
+      .def(
+          "__exit__",
+          [](Ini& ini, const py::handle&, const py::handle&, const py::handle&) { ini.Close(); },
+          py::arg("exc_type"), py::arg("exc_value"), py::arg("traceback"),
+          "__exit__($self, exc_type, exc_value, traceback)\n--\n\n"
+          "Closes the object; an exception goes on.")
+      .def(
+          "sections", [](Ini& ini) { return SectionsOf(ini); },
           "sections($self)\n--\n\n"
           "The section names in file order, each spelt as the file spells it.")
       .def(
           "keys",
-          [](Ini& ini, const py::handle& section) { return KeysOf(ini, SectionName(section)); },
-          py::arg("section"),
-          "keys($self, section)\n--\n\n"
-          "The key names of the section in file order; [] when the section is not there.")
+          [](Ini& ini, const py::handle& section) {
+            return section.is_none() ? SectionsOf(ini) : KeysOf(ini, SectionName(section));
+          },
+          py::arg("section") = py::none(),
+          "keys($self, section=None)\n--\n\n"
+          "The key names of the section in file order, [] when the section is not there;\n"
+          "without a section, the section names, as a mapping's keys() gives them.")
+      .def(
+          "values",
+          [](const std::shared_ptr<Ini>& ini) {
+            py::list views;
+            for (std::string& name : SectionsOf(*ini)) views.append(Section{ini, std::move(name)});
+            return views;
+          },
+          "values($self)\n--\n\n"
+          "A live view of each section in file order, as a list.")
+      .def(
+          "items",
+          [](const std::shared_ptr<Ini>& ini) {
+            py::list items;
+            for (std::string& name : SectionsOf(*ini)) {
+              items.append(py::make_tuple(name, Section{ini, name}));
+            }
+            return items;
+          },
+          "items($self)\n--\n\n"
+          "The (name, live view) pairs of the sections in file order, as a list.")
       .def(
           "get",
-          [](Ini& ini, const py::handle& section, const py::handle& key,
-             const py::object& fallback) {
-            return ValueOr(ini, SectionName(section), key, fallback);
+          [](const std::shared_ptr<Ini>& ini, const py::handle& section, const py::handle& key,
+             const py::object& fallback) -> py::object {
+            std::string s = SectionName(section);
+            if (!key.is_none()) return ValueOr(*ini, s, key, fallback);
+            if (!HasSection(*ini, s)) return fallback;
+            return py::cast(Section{ini, std::move(s)});
           },
-          py::arg("section"), py::arg("key"), py::arg("fallback") = py::none(),
-          "get($self, section, key, fallback=None)\n--\n\n"
+          py::arg("section"), py::arg("key") = py::none(), py::arg("fallback") = py::none(),
+          "get($self, section, key=None, fallback=None)\n--\n\n"
           "The key's value as the file holds it now ('' for a key without one), or\n"
-          "fallback when the section or the key is not there.")
+          "fallback when the section or the key is not there. Without a key, a live view\n"
+          "of the section, or fallback when it is not there.")
       .def(
           "set",
           [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value) {
@@ -260,6 +197,39 @@ void AddIniFileClass(py::module_& module) {
           "Reads the section and key names again. Every read sees what other programs\n"
           "changed without it; it is kept for programs that call it.")
       .def(
+          "pop",
+          [](Ini& ini, const py::handle& section, const py::args& otherwise) {
+            return PopOr(section, otherwise, [&] { return Popped(ini, SectionName(section)); });
+          },
+          py::arg("section"),
+          "pop($self, section, *default)\n--\n\n"
+          "Deletes the section and answers its keys and values as a dict; default when\n"
+          "it is not there, or KeyError without one.")
+      .def(
+          "popitem",
+          [](Ini& ini) {
+            const std::vector<std::string> names = SectionsOf(ini);
+            if (names.empty()) throw py::key_error("popitem(): the file has no section");
+            std::optional<py::object> popped = Popped(ini, names.front());
+            if (!popped) throw py::key_error(names.front());
+            return py::make_tuple(names.front(), *popped);
+          },
+          "popitem($self)\n--\n\n"
+          "Deletes the first section and answers (name, its keys and values as a dict);\n"
+          "KeyError when the file has no section.")
+      .def(
+          "setdefault",
+          [](const std::shared_ptr<Ini>& ini, const py::handle& section,
+             const py::handle& mapping) {
+            std::string s = SectionName(section);
+            if (!HasSection(*ini, s)) AssignSection(*ini, section, mapping);
+            return Section{ini, std::move(s)};
+          },
+          py::arg("section"), py::arg("default") = py::none(),
+          "setdefault($self, section, default=None)\n--\n\n"
+          "A live view of the section, added with the keys of the mapping default when it\n"
+          "is not there (as ini[section] = default adds it).")
+      .def(
           "__getitem__",
           [](const std::shared_ptr<Ini>& ini, const py::handle& section) {
             std::string s = SectionName(section);
@@ -299,35 +269,49 @@ void AddIniFileClass(py::module_& module) {
           "__contains__($self, section)\n--\n\n"
           "section in ini: whether the section is there (any case).")
       .def(
-          "__iter__",
-          [](Ini& ini) {
-            return py::iter(py::cast(ini.With([](IniFile& file) { return file.Sections(); })));
-          },
+          "__iter__", [](Ini& ini) { return py::iter(py::cast(SectionsOf(ini))); },
           "__iter__($self)\n--\n\n"
           "The section names in file order.")
       .def(
-          "__len__",
-          [](Ini& ini) { return ini.With([](IniFile& file) { return file.Sections().size(); }); },
+          "__len__", [](Ini& ini) { return SectionsOf(ini).size(); },
           "__len__($self)\n--\n\n"
           "The number of sections.")
       .def(
           "__repr__", [](Ini& ini) { return Repr("IniFile", ini.Path()); },
           "__repr__($self)\n--\n\n<corvane.IniFile 'path'>");
+  return files;
 }
 
 }  // namespace
 
-py::str Ini::Path() {
-  const std::string& path = file_.Path();
+void Ini::Close() {
+  py::gil_scoped_release released;
+  std::lock_guard<std::mutex> lock(mutex_);
+  file_.reset();
+}
+
+bool Ini::Closed() {
+  py::gil_scoped_release released;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !file_;
+}
+
+py::str Ini::Path() const {
   PyObject* decoded =
-      PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size()));
+      PyUnicode_DecodeFSDefaultAndSize(path_.data(), static_cast<Py_ssize_t>(path_.size()));
   if (decoded == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(decoded);
 }
 
+void Ini::RaiseClosed() const {
+  PyErr_Format(PyExc_ValueError, "the corvane.IniFile of %R is closed", Path().ptr());
+  throw py::error_already_set();
+}
+
 void AddIniFile(py::module_& module) {
-  AddIniFileClass(module);
-  AddSectionClass(module);
+  IniClass files = AddIniFileClass(module);
+  SectionClass sections = AddSectionClass(module);
+  AddTypedReads(files, sections);
   module.def(
       "open", [](const py::handle& path) { return Opened(path, &IniFile::Open); }, py::arg("path"),
       "open(path)\n--\n\n"

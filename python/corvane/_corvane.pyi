@@ -1,12 +1,10 @@
-"""Edit INI files without losing a comment.
-
-A write changes only the lines it concerns (comments, blank lines, spacing
-and line endings stay), under a lock, and replaces the file atomically, so
-that no update is lost between processes. Failures raise corvane.Error.
-"""
+"""The types of the extension that the package corvane presents."""
 
 import os
-from typing import Iterator, Mapping, TypeVar, overload
+from _typeshed import SupportsKeysAndGetItem
+from collections.abc import Iterable, Iterator, Mapping, MutableMapping
+from types import TracebackType
+from typing import TypeVar, overload
 
 _T = TypeVar("_T")
 
@@ -66,26 +64,77 @@ def open_or_create(path: _Path) -> IniFile:
     """Opens the file, creating it empty first when nothing is there. Raises
     FileError when it cannot be created or what is there is not a file."""
 
-class IniFile:
-    """One INI file. Every write goes to the file at once, as one atomic
+class IniFile(MutableMapping[str, Section]):
+    """One INI file, and a mapping of section names to live views of the
+    sections. Every write goes to the file at once, as one atomic
     replacement. Every read answers from the file as it is then, also when
     another program changed it. Names compare ignoring case and without
-    blanks at either end."""
+    blanks at either end. Used in a with statement, it is closed at the
+    end."""
 
     @property
     def path(self) -> str:
         """The path as given when opening."""
+    @property
+    def closed(self) -> bool:
+        """Whether close() was called."""
+    def close(self) -> None:
+        """Lets go of the file at once (its watch and descriptors); every later
+        call, also through a section view, raises ValueError."""
+    def __enter__(self) -> IniFile:
+        """The object itself; ValueError when it is closed."""
+    def __exit__(
+        self,
+        exc_type: type[BaseException] | None,
+        exc_value: BaseException | None,
+        traceback: TracebackType | None,
+    ) -> None:
+        """Closes the object; an exception goes on."""
     def sections(self) -> list[str]:
         """The section names in file order, each spelt as the file spells it."""
+    @overload  # type: ignore[override]
+    def keys(self) -> list[str]:
+        """The section names, as a mapping's keys() gives them."""
+    @overload
     def keys(self, section: str) -> list[str]:
         """The key names of the section in file order; [] when the section is
         not there."""
+    def values(self) -> list[Section]:  # type: ignore[override]
+        """A live view of each section in file order."""
+    def items(self) -> list[tuple[str, Section]]:  # type: ignore[override]
+        """The (name, live view) pairs of the sections in file order."""
+    @overload  # type: ignore[override]
+    def get(self, section: str) -> Section | None:
+        """A live view of the section, or None when it is not there."""
+    @overload
+    def get(self, section: str, *, fallback: _T) -> Section | _T: ...
     @overload
     def get(self, section: str, key: str) -> str | None: ...
     @overload
     def get(self, section: str, key: str, fallback: _T) -> str | _T:
         """The key's value as the file holds it now ('' for a key without
         one), or fallback when the section or the key is not there."""
+    @overload
+    def getint(self, section: str, key: str) -> int | None: ...
+    @overload
+    def getint(self, section: str, key: str, fallback: _T) -> int | _T:
+        """The value as int() reads it, or fallback when the section or the
+        key is not there. Raises RefusedError (a ValueError) when the text is
+        not an integer."""
+    @overload
+    def getfloat(self, section: str, key: str) -> float | None: ...
+    @overload
+    def getfloat(self, section: str, key: str, fallback: _T) -> float | _T:
+        """The value as float() reads it, or fallback when the section or the
+        key is not there. Raises RefusedError (a ValueError) when the text is
+        not a number."""
+    @overload
+    def getboolean(self, section: str, key: str) -> bool | None: ...
+    @overload
+    def getboolean(self, section: str, key: str, fallback: _T) -> bool | _T:
+        """True for 1, yes, true or on, False for 0, no, false or off, in any
+        case; fallback when the section or the key is not there. Raises
+        RefusedError (a ValueError) for any other text."""
     def set(self, section: str, key: str, value: str) -> None:
         """Writes the value, adding the section and the key when they are not
         there. Raises RefusedError for a value the file cannot hold (a line
@@ -102,6 +151,31 @@ class IniFile:
     def refresh(self) -> None:
         """Reads the section and key names again. Every read sees what other
         programs changed without it; it is kept for programs that call it."""
+    @overload  # type: ignore[override]
+    def pop(self, section: str) -> dict[str, str]:
+        """Deletes the section and answers its keys and values; KeyError when
+        it is not there."""
+    @overload
+    def pop(self, section: str, default: _T) -> dict[str, str] | _T: ...
+    def popitem(self) -> tuple[str, dict[str, str]]:  # type: ignore[override]
+        """Deletes the first section and answers its name, keys and values;
+        KeyError when the file has no section."""
+    def setdefault(  # type: ignore[override]
+        self, section: str, default: Mapping[str, str]
+    ) -> Section:
+        """A live view of the section, added with the keys of default when it
+        is not there."""
+    def update(
+        self,
+        other: SupportsKeysAndGetItem[str, Mapping[str, str]]
+        | Iterable[tuple[str, Mapping[str, str]]] = ...,
+        /,
+        **sections: Mapping[str, str],
+    ) -> None:
+        """ini[name] = mapping for each section given."""
+    def __eq__(self, other: object) -> bool:
+        """Whether other is a mapping of the same names to sections of the
+        same keys and values."""
     def __getitem__(self, section: str) -> Section:
         """A live view of the section; KeyError when it is not there."""
     def __setitem__(self, section: str, mapping: Mapping[str, str]) -> None:
@@ -117,10 +191,11 @@ class IniFile:
     def __len__(self) -> int:
         """The number of sections."""
 
-class Section:
-    """A live view of one section of an IniFile, got by ini[name]. It copies
-    nothing: every use reads the file object, and writes go to the file at
-    once. Key names compare ignoring case, as in the file."""
+class Section(MutableMapping[str, str]):
+    """A live view of one section of an IniFile, got by ini[name], and a
+    mapping of key names to values. It copies nothing: every use reads the
+    file object, and writes go to the file at once. Key names compare
+    ignoring case, as in the file."""
 
     @property
     def name(self) -> str:
@@ -137,14 +212,34 @@ class Section:
         """The key names in file order."""
     def __len__(self) -> int:
         """The number of keys."""
-    def keys(self) -> list[str]:
+    def __eq__(self, other: object) -> bool:
+        """Whether other is a mapping of the same keys to the same values."""
+    def keys(self) -> list[str]:  # type: ignore[override]
         """The key names in file order."""
-    def values(self) -> list[str]:
+    def values(self) -> list[str]:  # type: ignore[override]
         """The values in file order."""
-    def items(self) -> list[tuple[str, str]]:
+    def items(self) -> list[tuple[str, str]]:  # type: ignore[override]
         """The (key, value) pairs in file order."""
     @overload
     def get(self, key: str) -> str | None: ...
     @overload
     def get(self, key: str, fallback: _T) -> str | _T:
         """The value, or fallback when the key is not there."""
+    @overload
+    def getint(self, key: str) -> int | None: ...
+    @overload
+    def getint(self, key: str, fallback: _T) -> int | _T:
+        """The value as IniFile.getint reads it, or fallback when the key is
+        not there."""
+    @overload
+    def getfloat(self, key: str) -> float | None: ...
+    @overload
+    def getfloat(self, key: str, fallback: _T) -> float | _T:
+        """The value as IniFile.getfloat reads it, or fallback when the key is
+        not there."""
+    @overload
+    def getboolean(self, key: str) -> bool | None: ...
+    @overload
+    def getboolean(self, key: str, fallback: _T) -> bool | _T:
+        """The value as IniFile.getboolean reads it, or fallback when the key
+        is not there."""

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ini_object.hpp"
+
+// The calls of corvane.IniFile and corvane.Section on a file object, with
+// names, keys and values as Python gives them (TypeError unless a str).
+
+namespace corvane::python {
+
+using Items = std::vector<std::pair<std::string, std::string>>;
+
+// The value of the key; none when the section or the key is not there.
+std::optional<std::string> Value(Ini& ini, const std::string& section, const pybind11::handle& key);
+
+// The value as a str, or fallback when the section or the key is not there.
+pybind11::object ValueOr(Ini& ini, const std::string& section, const pybind11::handle& key,
+                         const pybind11::object& fallback);
+
+void Assign(Ini& ini, const std::string& section, const pybind11::handle& key,
+            const pybind11::handle& value);
+
+// Whether the key was there to delete.
+bool Removed(Ini& ini, const std::string& section, const pybind11::handle& key);
+
+std::vector<std::string> KeysOf(Ini& ini, const std::string& section);
+
+bool HasSection(Ini& ini, const std::string& section);
+
+// The section's (key, value) pairs in file order.
+Items ItemsOf(const IniFile& file, const std::string& section);
+
+// What pop(name, *default) answers: the value popped() took out, or else
+// the default, or KeyError without one; TypeError, before popped() writes
+// anything, for more than one default.
+template <class Pop>
+pybind11::object PopOr(const pybind11::handle& name, const pybind11::args& otherwise, Pop popped) {
+  if (otherwise.size() > 1) {
+    throw pybind11::type_error("pop expected at most 2 arguments, got " +
+                               std::to_string(otherwise.size() + 1));
+  }
+  if (std::optional<pybind11::object> value = popped()) return *value;
+  if (!otherwise.empty()) return otherwise[0];
+  throw pybind11::key_error(pybind11::str(name));
+}
+
+// <corvane.what 'name'>
+pybind11::str Repr(const char* what, const pybind11::handle& name);
+
+}  // namespace corvane::python

@@ -1,0 +1,132 @@
+#include "typed_reads.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "arguments.hpp"
+#include "corvane/error.hpp"
+
+namespace py = pybind11;
+
+namespace corvane::python {
+
+namespace {
+
+// The number of the classic runtime error "Type mismatch", which a script's
+// CInt("abc") raises for text that is not a number.
+constexpr std::uint32_t kTypeMismatch = 0x800A000D;
+
+// The result of a conversion that sets ValueError for text it does not
+// take; null for that text, any other error raised.
+py::object Converted(PyObject* result) {
+  if (result == nullptr) {
+    if (!PyErr_ExceptionMatches(PyExc_ValueError)) throw py::error_already_set();
+    PyErr_Clear();
+  }
+  return py::reinterpret_steal<py::object>(result);
+}
+
+// As int(text): blanks around it, an underscore between digits.
+py::object Integer(const std::string& text) {
+  return Converted(PyLong_FromUnicodeObject(py::str(text).ptr(), 10));
+}
+
+// As float(text): also 'inf' and 'nan'.
+py::object Real(const std::string& text) {
+  return Converted(PyFloat_FromString(py::str(text).ptr()));
+}
+
+// configparser's words, in any case.
+py::object Boolean(const std::string& text) {
+  static constexpr std::pair<std::string_view, bool> kWords[] = {
+      {"1", true},  {"yes", true}, {"true", true},   {"on", true},
+      {"0", false}, {"no", false}, {"false", false}, {"off", false},
+  };
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (const auto& [word, value] : kWords) {
+    if (std::equal(text.begin(), text.end(), word.begin(), word.end(),
+                   [&](char a, char b) { return lower(a) == b; })) {
+      return py::bool_(value);
+    }
+  }
+  return py::object();
+}
+
+struct Reading {
+  const char* method;
+  const char* what;  // in the description of the error: "is not <what>"
+  py::object (*convert)(const std::string& text);
+  const char* file_doc;
+  const char* section_doc;
+};
+
+const Reading kReadings[] = {
+    {"getint", "an integer", &Integer,
+     "getint($self, section, key, fallback=None)\n--\n\n"
+     "The value as an int, read as int() reads text (blanks around it and '_'\n"
+     "between digits allowed), or fallback when the section or the key is not there.\n"
+     "Raises RefusedError (a ValueError) when the text is not an integer.",
+     "getint($self, key, fallback=None)\n--\n\n"
+     "The value as an int, as IniFile.getint reads it, or fallback when the key is\n"
+     "not there."},
+    {"getfloat", "a number", &Real,
+     "getfloat($self, section, key, fallback=None)\n--\n\n"
+     "The value as a float, read as float() reads text ('1.5', '2e3', 'inf'), or\n"
+     "fallback when the section or the key is not there. Raises RefusedError (a\n"
+     "ValueError) when the text is not a number.",
+     "getfloat($self, key, fallback=None)\n--\n\n"
+     "The value as a float, as IniFile.getfloat reads it, or fallback when the key\n"
+     "is not there."},
+    {"getboolean", "a boolean (1, yes, true, on, 0, no, false, off)", &Boolean,
+     "getboolean($self, section, key, fallback=None)\n--\n\n"
+     "The value as a bool: True for 1, yes, true or on, False for 0, no, false or\n"
+     "off, in any case; fallback when the section or the key is not there. Raises\n"
+     "RefusedError (a ValueError) for any other text.",
+     "getboolean($self, key, fallback=None)\n--\n\n"
+     "The value as a bool, as IniFile.getboolean reads it, or fallback when the key\n"
+     "is not there."},
+};
+
+// The value converted, or fallback when the section or the key is not
+// there. Text that is not such a value is refused as a corvane::Error that
+// names the file, section, key and the text, each as repr() shows it.
+py::object Read(const Reading& reading, Ini& ini, const py::handle& section, const py::handle& key,
+                const py::object& fallback) {
+  const std::string s = SectionName(section);
+  const std::string k = KeyName(key);
+  const std::optional<std::string> text = ini.With([&](IniFile& file) { return file.Get(s, k); });
+  if (!text) return fallback;
+  py::object value = reading.convert(*text);
+  if (value) return value;
+  const py::str description =
+      py::str("The value {!r} of Key {!r} in Section {!r} of {!r} is not {}.")
+          .format(py::str(*text), key, section, ini.Path(), reading.what);
+  throw Error(kTypeMismatch, ErrorKind::Refused, "Corvane.IniFile",
+              description.cast<std::string>());
+}
+
+}  // namespace
+
+void AddTypedReads(IniClass& files, SectionClass& sections) {
+  for (const Reading& reading : kReadings) {
+    files.def(
+        reading.method,
+        [&reading](Ini& ini, const py::handle& section, const py::handle& key,
+                   const py::object& fallback) {
+          return Read(reading, ini, section, key, fallback);
+        },
+        py::arg("section"), py::arg("key"), py::arg("fallback") = py::none(), reading.file_doc);
+    sections.def(
+        reading.method,
+        [&reading](Section& s, const py::handle& key, const py::object& fallback) {
+          return Read(reading, *s.ini, py::str(s.name), key, fallback);
+        },
+        py::arg("key"), py::arg("fallback") = py::none(), reading.section_doc);
+  }
+}
+
+}  // namespace corvane::python

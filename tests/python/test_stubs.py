@@ -1,0 +1,52 @@
+"""The stubs beside the extension declare every name it has, and no name
+it lacks: module functions, classes, constants and members."""
+
+import ast
+import collections.abc
+import pathlib
+
+import pytest
+
+import corvane
+
+STUBS = ast.parse((pathlib.Path(corvane.__file__).parent / "_corvane.pyi").read_text())
+
+
+def declared(body):
+    names = set()
+    for node in body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            names.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            names.add(node.target.id)
+        elif isinstance(node, ast.Assign):
+            names.update(target.id for target in node.targets)
+    return {name for name in names if not name.startswith("_") or name.endswith("__")}
+
+
+def public(names):
+    return {name for name in names if not name.startswith("_")}
+
+
+def stub_class(name):
+    node, = [n for n in STUBS.body if isinstance(n, ast.ClassDef) and n.name == name]
+    return node
+
+
+def test_the_module_names_are_declared():
+    assert public(declared(STUBS.body)) == public(dir(corvane))
+
+
+@pytest.mark.parametrize("name", ["IniFile", "Section"])
+def test_the_class_members_are_declared(name):
+    members = declared(stub_class(name).body)
+    # The stubs' classes inherit what they do not declare from the ABC.
+    inherited = public(dir(collections.abc.MutableMapping))
+    runtime = getattr(corvane, name)
+    assert public(members) | inherited == public(dir(runtime))
+    assert all(hasattr(runtime, member) for member in members)
+
+
+def test_the_error_attributes_are_declared():
+    assert declared(stub_class("Error").body) == {"number", "source"}
+    assert {"number", "source"} <= set(vars(corvane.Error))
