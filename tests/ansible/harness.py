@@ -56,7 +56,8 @@ class Ansible:
 
     def __init__(self, work, collection, module_dir):
         self.work = Path(work)
-        home = self.work / "home"
+        # Ansible's own files, the modules' private directories among them.
+        self.home = home = self.work / "home"
         # The managed machine's Python, which finds the corvane package; once
         # the package is installed there, plain /usr/bin/python3.
         self.python = write_script(
@@ -87,7 +88,7 @@ class Ansible:
         """Runs an Ansible command under this controller's configuration."""
         return subprocess.run(argv, cwd=cwd or self.work, capture_output=True, text=True,
                               env={"PATH": "/usr/bin:/bin", "ANSIBLE_CONFIG": str(self.config),
-                                   "HOME": str(self.work / "home"), "LANG": "C.UTF-8"})
+                                   "HOME": str(self.home), "LANG": "C.UTF-8"})
 
     def run(self, plays, hosts, *options, name):
         """Runs the plays on hosts, a mapping of each host's name to its

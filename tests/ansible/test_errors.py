@@ -66,7 +66,8 @@ def state(path):
 
 @pytest.fixture(scope="module", params=[[], ["--check"]], ids=["real", "check"])
 def failures(ansible, request):
-    """The run over every bad input, and what is at each path before and after."""
+    """The run over every bad input, what is at each path before and after,
+    and where the modules' private files were."""
     label = "check" if request.param else "real"
     folder = ansible.work / f"errors-{label}"
     folder.mkdir()
@@ -82,15 +83,17 @@ def failures(ansible, request):
         tasks[name] = {f"corvane.ini.{module}": {"path": str(path), **args}}
     before = {name: state(path) for name, path in paths.items()}
     run = ansible.run_per_host(tasks, *request.param, name=f"errors-{label}")
-    return run, before, {name: state(path) for name, path in paths.items()}
+    return run, before, {name: state(path) for name, path in paths.items()}, ansible.home
 
 
 @pytest.mark.parametrize("name", BAD_INPUTS)
 def test_bad_input_fails_with_its_message_and_changes_nothing(failures, name):
-    run, before, after = failures
+    run, before, after, private = failures
     result = run.result(name)
     assert result.get("failed"), result
     assert BAD_INPUTS[name][3] in result["msg"]
+    # A refusal met on the private copy names the task's file.
+    assert str(private) not in result["msg"]
     assert after[name] == before[name]
 
 
