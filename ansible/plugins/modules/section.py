@@ -93,9 +93,9 @@ diff:
 
 from ansible.module_utils.basic import AnsibleModule
 
+from ansible_collections.corvane.ini.plugins.module_utils.corvane_package import corvane
 from ansible_collections.corvane.ini.plugins.module_utils.file_edit import (
     FILE_OPTIONS, FileEdit, Refused, assigned, removed_all)
-from ansible_collections.corvane.ini.plugins.module_utils.corvane_package import corvane
 
 
 def text_values(module):
