@@ -12,6 +12,9 @@ description:
     the section with all its lines.
   - Keys that already hold their values are no change; so is removing a
     section or a file that is not there.
+  - Each key set or removed is one write of the file, locked and atomic; all
+    of them are tried on a private copy first, so that a value the file
+    cannot hold fails the task before the file is touched.
 options:
   section:
     description:
