@@ -1,12 +1,15 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python python-package
+.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python python-package ansible ansible-check bench-ansible
+
+# What `make ansible` builds, with the project's version.
+COLLECTION := build/dist/corvane-ini-$(shell scripts/version).tar.gz
 
 demo: setup win32-build
 	scripts/tour
 
-check: setup native release asan fuzz win32 win64 bench bench-python python-package
+check: setup native release asan fuzz win32 win64 bench bench-python python-package ansible-check bench-ansible
 
 setup:
 	scripts/setup
@@ -69,3 +72,15 @@ bench: native
 
 bench-python: native
 	scripts/bench-python
+
+# build/dist/corvane-ini-<version>.tar.gz, the Ansible collection corvane.ini
+ansible: setup
+	scripts/ansible-collection
+
+# The collection's playbook tests, the collection installed from its tarball.
+ansible-check: native ansible
+	scripts/ansible-run $(COLLECTION) /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/ansible
+
+# The collection beside community.general.ini_file, on the same fixtures.
+bench-ansible: native ansible
+	scripts/ansible-run $(COLLECTION) /usr/bin/python3 tests/ansible/side_by_side.py

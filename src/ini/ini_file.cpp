@@ -70,6 +70,13 @@ struct IniFile::Impl {
     RaiseUnlessRead(file->RefreshIfChanged());
     return *file;
   }
+
+  // After a removal: the file may hold another section or key of the name
+  // (only the first is deleted), which the tree must show again.
+  void Reload() {
+    file->Sections()->Refresh();
+    RaiseUnlessRead(file->LastLoad());
+  }
 };
 
 IniFile::IniFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -152,6 +159,7 @@ bool IniFile::Remove(std::string_view section, std::string_view key) {
   clsCorvane& file = impl_->Fresh();
   if (!file.KeyExists(s, k)) return false;
   file.DeleteKey(s, k);
+  impl_->Reload();
   return true;
 }
 
@@ -160,12 +168,10 @@ bool IniFile::RemoveSection(std::string_view section) {
   clsCorvane& file = impl_->Fresh();
   if (!file.SectionExists(s)) return false;
   file.DeleteSection(s);
+  impl_->Reload();
   return true;
 }
 
-void IniFile::Refresh() {
-  impl_->file->Sections()->Refresh();
-  impl_->RaiseUnlessRead(impl_->file->LastLoad());
-}
+void IniFile::Refresh() { impl_->Reload(); }
 
 }  // namespace corvane

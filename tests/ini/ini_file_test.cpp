@@ -205,6 +205,22 @@ TEST_F(IniFileTest, RemoveAnswersWhetherSomethingWasRemoved) {
   EXPECT_EQ(dir.Read("app.conf"), "; settings\r\n[db]\r\nhost = localhost\r\nempty=\r\n\r\n");
 }
 
+TEST_F(IniFileTest, ARemovalLeavesTheNextOfTheNameInSight) {
+  dir.Write("dup.ini", "[db]\nhost=x\nHOST=y\n[web]\n[DB]\nport=1\n");
+  IniFile ini = IniFile::Open(PathOf("dup.ini"));
+  EXPECT_TRUE(ini.Remove("db", "host"));
+  EXPECT_EQ(ini.Keys("db"), (Names{"HOST"}));
+  EXPECT_EQ(ini.Get("db", "host"), "y");
+  EXPECT_TRUE(ini.Remove("db", "host"));
+  EXPECT_FALSE(ini.Has("db", "host"));
+  EXPECT_TRUE(ini.RemoveSection("db"));
+  EXPECT_EQ(ini.Sections(), (Names{"web", "DB"}));
+  EXPECT_EQ(ini.Keys("db"), (Names{"port"}));
+  EXPECT_TRUE(ini.RemoveSection("db"));
+  EXPECT_FALSE(ini.Has("db"));
+  EXPECT_EQ(dir.Read("dup.ini"), "[web]\n");
+}
+
 TEST_F(IniFileTest, EveryReadSeesWhatAnotherProgramChanged) {
   IniFile ini = OpenSample();
   ASSERT_TRUE(ini.Has("db", "host"));

@@ -153,8 +153,6 @@ def test_both_are_mutable_mappings_and_unhashable_as_dicts_are(app, abc):
             reversed(mapping)
 
 
-@pytest.mark.xfail(strict=True, reason="the tree forgets a second section or key of the same "
-                                       "name that deleting the first brings into view")
 @pytest.mark.parametrize("text, delete, held", [
     (b"[s]\na=1\n[S]\nb=2\n", lambda ini: ini.pop("s"), {"S": {"b": "2"}}),
     (b"[s]\na=1\nA=2\n", lambda ini: ini["s"].pop("a"), {"s": {"A": "2"}}),

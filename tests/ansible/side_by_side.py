@@ -1,0 +1,121 @@
+"""corvane.ini.value beside community.general.ini_file (Debian's ansible
+package), measured in one run on the fixtures of the playbook tests, and
+printed as the table of docs/ansible.md:
+
+- bytes changed beyond the edit: by how many bytes the file a module leaves
+  differs from the fixture with only the edit made (expected/NAME.ini, which
+  the playbook tests hold corvane.ini to), for every edit of edit_cases.py
+  that corvane.ini.value makes; an edit left undone counts too;
+- names of another case: what `cache` does on a file with `[Cache]`, and
+  `TIMEOUT` on one with `Timeout`;
+- concurrent edits of one file: hosts adding one key each to one shared file
+  at once, every host its own fork; the keys missing afterwards.
+
+Run by `make bench-ansible`, which `make check` runs."""
+
+import difflib
+import os
+import re
+import sys
+import tempfile
+
+from edit_cases import CASES, HERE
+from harness import Ansible, play
+
+CONCURRENT_HOSTS = 30
+ROUNDS = 3  # of the concurrent edits, for each module
+
+CORVANE, INI_FILE = "corvane.ini.value", "community.general.ini_file"
+
+
+def task(module, path, args):
+    """The edit of args (corvane.ini.value's arguments) in the module's terms."""
+    if module == INI_FILE:
+        args = {("option" if name == "key" else name): value for name, value in args.items()}
+    return {module: {"path": str(path), **args}}
+
+
+def changed_bytes(a, b):
+    """How many bytes differ between a and b, by the blocks difflib matches."""
+    matcher = difflib.SequenceMatcher(None, a, b, autojunk=False)
+    return sum(max(i2 - i1, j2 - j1)
+               for tag, i1, i2, j1, j2 in matcher.get_opcodes() if tag != "equal")
+
+
+def edits(ansible, module):
+    """For each case's name, the case and the bytes module leaves."""
+    cases = [case for case in CASES if case.module == "value" and case.fixture and case.changes]
+    folder = ansible.work / module
+    folder.mkdir()
+    tasks = {}
+    for case in cases:
+        path = folder / f"{case.name}.ini"
+        path.write_bytes(case.original())
+        tasks[case.name] = task(module, path, case.args)
+    run = ansible.run_per_host(tasks, name=module)
+    for case in cases:
+        if run.failed(case.name):
+            sys.exit(f"{module} failed on {case.name}: {run.result(case.name)}")
+    return {case.name: (case, (folder / f"{case.name}.ini").read_bytes()) for case in cases}
+
+
+def count(pattern, content):
+    return len(re.findall(pattern, content, re.IGNORECASE | re.MULTILINE))
+
+
+def lost_updates(ansible, module, round_):
+    """How many of the hosts' keys are missing after they all added one at
+    once, and how many hosts reported a change."""
+    shared = ansible.work / f"shared-{module}-{round_}.ini"
+    shared.write_bytes((HERE / "fixtures" / "comments.ini").read_bytes())
+    hosts = {f"host{n}": {} for n in range(CONCURRENT_HOSTS)}
+    edit = task(module, shared, {"section": "fleet", "key": "{{ inventory_hostname }}",
+                                 "value": "1"})
+    run = ansible.run([play("all", edit)], hosts, "-f", str(CONCURRENT_HOSTS),
+                      name=f"shared-{module}-{round_}")
+    present = set(re.findall(rb"^(host\d+) *=", shared.read_bytes(), re.MULTILINE))
+    return CONCURRENT_HOSTS - len(present), sum(map(run.changed, hosts))
+
+
+def describe(case):
+    """What the case's edit is, in a few words."""
+    args = case.args
+    what = (f"remove `{args['key']}`" if args.get("state") == "absent"
+            else f"`{args['key']}={args['value']}`")
+    return f"{what} in `[{args['section']}]` of `{case.fixture}`"
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="corvane-side-by-side-") as work:
+        ansible = Ansible(work, os.environ["CORVANE_COLLECTION"], os.environ["CORVANE_PYTHONPATH"])
+        modules = (CORVANE, INI_FILE)
+        results = {module: edits(ansible, module) for module in modules}
+        lost = {module: [lost_updates(ansible, module, n) for n in range(ROUNDS)]
+                for module in modules}
+
+    rows = [("bytes changed beyond the edit", "", "")]
+    for name, (case, _) in results[CORVANE].items():
+        rows.append((f"`{name}`: {describe(case)}",
+                     *(str(changed_bytes(case.expected(), results[m][name][1])) for m in modules)))
+    rows.append(("names of another case", "", ""))
+    rows.append(("sections spelt `cache` in any case after `section: cache` on `[Cache]` "
+                 "(`crlf_add_other_case`)",
+                 *(str(count(rb"^\[cache\]", results[m]["crlf_add_other_case"][1]))
+                   for m in modules)))
+    rows.append(("keys spelt `timeout` in any case after `key: TIMEOUT` on `Timeout` "
+                 "(`case_set`)",
+                 *(str(count(rb"^timeout *=", results[m]["case_set"][1])) for m in modules)))
+    rows.append((f"concurrent edits of one file: {CONCURRENT_HOSTS} hosts adding a key each "
+                 f"at once, {CONCURRENT_HOSTS} forks, {ROUNDS} rounds", "", ""))
+    rows.append(("updates lost", *(", ".join(str(n) for n, _ in lost[m]) for m in modules)))
+    rows.append(("hosts that reported `changed`",
+                 *(", ".join(str(n) for _, n in lost[m]) for m in modules)))
+
+    print(f"| | `{CORVANE}` | `{INI_FILE}` |")
+    print("|---|---|---|")
+    for label, *cells in rows:
+        print(f"| {label} | " + " | ".join(cells) + " |" if any(cells) else f"| **{label}** | | |")
+
+
+if __name__ == "__main__":
+    main()

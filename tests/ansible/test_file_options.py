@@ -1,0 +1,96 @@
+"""backup, mode, owner and group: each case a host, in check mode, then for
+real, then again."""
+
+import grp
+import os
+import pwd
+import stat
+
+import pytest
+
+from edit_cases import HERE
+
+ORIGINAL = (HERE / "fixtures" / "crlf.ini").read_bytes()
+EDITED = (HERE / "expected" / "crlf_set.ini").read_bytes()
+SET_PORT = {"section": "cache", "key": "port", "value": "5433"}
+SAME_SIZE = {"section": "cache", "key": "size", "value": "10"}
+OWNER, GROUP = "nobody", "nogroup"
+
+# name: (whether the file is there first, arguments besides path)
+CASES = {
+    "backup_of_a_change": (True, {**SET_PORT, "backup": True}),
+    "no_backup_without_change": (True, {**SAME_SIZE, "backup": True}),
+    "mode_of_a_new_file": (False, {**SET_PORT, "mode": "0640"}),
+    "mode_alone": (True, {**SAME_SIZE, "mode": "u=rw,go="}),
+    "owner_and_group": (True, {**SAME_SIZE, "owner": OWNER, "group": GROUP}),
+}
+
+
+def listing(folder):
+    """Each file of the folder with its bytes, permissions and owners."""
+    return {path.name: (path.read_bytes(), stat.S_IMODE(path.stat().st_mode),
+                        path.stat().st_uid, path.stat().st_gid)
+            for path in folder.iterdir()}
+
+
+@pytest.fixture(scope="module")
+def runs(ansible):
+    """The three runs' results, and each case's folder after each."""
+    tasks, folders = {}, {}
+    for name, (there, args) in CASES.items():
+        folder = folders[name] = ansible.work / "file-options" / name
+        folder.mkdir(parents=True)
+        if there:
+            (folder / "app.ini").write_bytes(ORIGINAL)
+            (folder / "app.ini").chmod(0o644)
+        tasks[name] = {"corvane.ini.value": {"path": str(folder / "app.ini"), **args}}
+    results = {}
+    for label, options in (("check", ["--check"]), ("real", []), ("again", [])):
+        run = ansible.run_per_host(tasks, *options, name=f"file-options-{label}")
+        results[label] = {name: (run.result(name), listing(folder))
+                          for name, folder in folders.items()}
+    return results
+
+
+def test_check_mode_reports_the_change_of_mode_alone_and_makes_no_backup(runs):
+    for name, (there, _) in CASES.items():
+        result, files = runs["check"][name]
+        assert result["changed"] == (name != "no_backup_without_change"), name
+        expected = {"app.ini": (ORIGINAL, 0o644, os.getuid(), os.getgid())} if there else {}
+        assert files == expected, name
+
+
+def test_a_backup_holds_the_file_before_the_change(runs):
+    result, files = runs["real"]["backup_of_a_change"]
+    backup = os.path.basename(result["backup_file"])
+    assert files["app.ini"][0] == EDITED
+    assert files[backup][0] == ORIGINAL
+    assert len(files) == 2
+    assert set(runs["again"]["backup_of_a_change"][1]) == {"app.ini", backup}
+
+
+def test_no_backup_is_made_when_nothing_changes(runs):
+    result, files = runs["real"]["no_backup_without_change"]
+    assert not result["changed"]
+    assert "backup_file" not in result
+    assert set(files) == {"app.ini"}
+
+
+@pytest.mark.parametrize("name, mode, content", [
+    ("mode_of_a_new_file", 0o640, b"[cache]\nport=5433\n"),
+    ("mode_alone", 0o600, ORIGINAL),
+])
+def test_the_file_gets_its_mode_once(runs, name, mode, content):
+    result, files = runs["real"][name]
+    assert result["changed"]
+    assert files["app.ini"][:2] == (content, mode)
+    assert not runs["again"][name][0]["changed"]
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="only root gives a file away")
+def test_the_file_gets_its_owner_and_group_once(runs):
+    result, files = runs["real"]["owner_and_group"]
+    assert result["changed"]
+    assert files["app.ini"][2:] == (pwd.getpwnam(OWNER).pw_uid, grp.getgrnam(GROUP).gr_gid)
+    assert files["app.ini"][0] == ORIGINAL
+    assert not runs["again"]["owner_and_group"][0]["changed"]
