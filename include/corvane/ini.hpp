@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,14 @@
 
 namespace corvane {
 
-class IniFile {
+// What a typed read gives: bool, double, or an integer type other than the
+// character types.
+template <class T>
+concept IniValue = std::same_as<T, bool> || std::same_as<T, double> ||
+    (std::integral<T> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+     !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>);
+
+class CORVANE_API IniFile {
  public:
   // Opens the existing file at path, used exactly as given (no extension is
   // added; relative to the current directory unless absolute; a backslash
@@ -101,6 +109,26 @@ class IniFile {
   //   std::cout << ini.GetOr("db", "port", "5432");  // 5432
   std::string GetOr(std::string_view section, std::string_view key,
                     std::string_view fallback) const;
+
+  // The key's value as a T; nullopt when the section or the key is not
+  // there. The whole text must be one: for an integer type, decimal digits
+  // with an optional '-', within T's range; for double, what std::from_chars
+  // reads (12, -0.5, 1e-3, inf, nan); for bool, 1, yes, true, on or 0, no,
+  // false, off, in any case. Anything else, the empty value included,
+  // raises ErrorKind::Refused ("Type mismatch", 0x800A000D) naming the
+  // file, section, key and text.
+  //   std::cout << *ini.Get<int>("db", "port");  // 5432
+  //   ini.Get<bool>("db", "host");  // raises: 'localhost' is not a boolean
+  template <IniValue T>
+  std::optional<T> Get(std::string_view section, std::string_view key) const;
+
+  // Get<T>, with fallback when the section or the key is not there; a value
+  // that is not a T still raises.
+  //   std::cout << ini.GetOr("db", "timeout", 30) << ini.GetOr("db", "tls", false);  // 300
+  template <IniValue T>
+  T GetOr(std::string_view section, std::string_view key, T fallback) const {
+    return Get<T>(section, key).value_or(fallback);
+  }
 
   // Writes the value, adding the section and the key when they are not
   // there, in one write of the file. Raises errIllegalChars or
