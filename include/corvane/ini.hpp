@@ -73,6 +73,16 @@ class CORVANE_API IniFile {
   //   ini.Set("db", "host", "localhost");
   static IniFile OpenOrCreate(std::string_view path);
 
+  // Opens INI text held in memory, read as a file of these bytes is read
+  // (UTF-8, or UTF-16 after its byte order mark); name stands for the file
+  // in Path() and in errors. Writes change the text alone, into the very
+  // bytes the Linux store would write to such a file; Text() gives them.
+  // Raises FileFailed for text beyond 4 GiB, which no file may hold.
+  //   corvane::IniFile ini = corvane::IniFile::FromText("<stdin>", "[db]\nport=5432\n");
+  //   ini.Set("db", "port", "5433");
+  //   std::cout << ini.Text();  // [db] port=5433, each line ended by \n
+  static IniFile FromText(std::string_view name, std::string text);
+
   IniFile(IniFile&&) noexcept;
   IniFile& operator=(IniFile&&) noexcept;
   ~IniFile();
@@ -147,6 +157,22 @@ class CORVANE_API IniFile {
   // it is not there. Raises errWriteFailed when the file cannot be written.
   //   std::cout << ini.RemoveSection("db") << ini.Has("db");  // 10
   bool RemoveSection(std::string_view section);
+
+  // The file's bytes as they are now, whole; for an object of FromText, the
+  // text as its writes left it. Raises FileFailed when the file cannot be
+  // read.
+  //   corvane::IniFile copy = corvane::IniFile::FromText(ini.Path(), ini.Text());
+  //   copy.Set("db", "port", "1");  // changes the copy, not the file
+  std::string Text() const;
+
+  // What a key's line holds after '=' for the value to read back as itself,
+  // as Set writes it: the value, or the value in double quotes where a read
+  // would trim its blanks or take off its quotes. For programs that write
+  // INI text of their own. Raises errIllegalChars (ErrorKind::Refused) for
+  // a value with a line break or a NUL, which no line holds.
+  //   std::cout << corvane::IniFile::ValueText(" x ") << corvane::IniFile::ValueText("x");
+  //   // " x "x
+  static std::string ValueText(std::string_view value);
 
   // Reads the section and key names again. Every call above sees what
   // other programs changed without it; it is kept for programs that call it.

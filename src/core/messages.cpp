@@ -241,6 +241,12 @@ AutomationError StoredValueNotUtf8(const String& key, const String& section, con
                              u" is not text that UTF-8 can give unchanged.");
 }
 
+AutomationError ValueBreaksLine(const String& value) {
+  return AutomationError(errIllegalChars, kIniFile,
+                         u"The value " + Quoted(value) +
+                             u" contains line breaks or NUL characters, which no line can hold.");
+}
+
 AutomationError NotAnInteger(const String& key, const String& section, const String& path,
                              const String& value, std::intmax_t least, std::uintmax_t most) {
   const String low = least < 0 ? u"-" + Digits(0 - static_cast<std::uintmax_t>(least))

@@ -53,6 +53,9 @@ AutomationError ValueNotUtf8(const String& key, const String& section, const Str
 AutomationError StoredNameNotUtf8(const String& name, const String& path);
 AutomationError StoredValueNotUtf8(const String& key, const String& section, const String& path);
 
+// A value given for a line of its own that holds a line break or a NUL.
+AutomationError ValueBreaksLine(const String& value);
+
 // A value that a typed read of the UTF-8 interface cannot take as its
 // type: an integer from least to most, a number, or a boolean.
 AutomationError NotAnInteger(const String& key, const String& section, const String& path,
