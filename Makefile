@@ -1,12 +1,12 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python
+.PHONY: demo check setup native release shared asan fuzz win32 win32-build win64 win64-build dist deb deb-check reference bench bench-python
 
 demo: setup win32-build
 	scripts/tour
 
-check: setup native release asan fuzz win32 win64 bench bench-python
+check: setup native release asan fuzz win32 win64 deb-check bench bench-python
 
 setup:
 	scripts/setup
@@ -21,6 +21,19 @@ release: setup
 	cmake --preset release
 	cmake --build --preset release
 	ctest --preset release
+
+# libcorvane.so alone, which the Debian package holds beside the release build.
+shared: setup
+	cmake --preset shared
+	cmake --build --preset shared
+
+# build/dist/corvane_<version>_<arch>.deb, from the release and shared builds.
+deb: release shared
+	cd build/release && cpack
+
+# The package installed with dpkg into a temporary root, used, and removed.
+deb-check: deb
+	tests/debian/check build/release build/dist
 
 asan: setup
 	cmake --preset asan
