@@ -127,7 +127,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
       REQUIRE(old_section.has_value());
       const TextView<Unit> expected = Unquote(Trim(TextView<Unit>(value)));
       const auto read = index.ReadKey(*old_section, key);
-      REQUIRE(expected.empty() ? !read : (read && *read == expected));
+      REQUIRE(read && *read == expected);
     }
     return;
   }
@@ -151,7 +151,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           REQUIRE(found.has_value());
           const TextView<Unit> expected = Unquote(Trim(TextView<Unit>(value)));
           const auto read = new_index.ReadKey(*found, key);
-          REQUIRE(expected.empty() ? !read : (read && *read == expected));
+          REQUIRE(read && *read == expected);
           break;
         }
         case Operation::DeleteKey:
