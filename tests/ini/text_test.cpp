@@ -39,7 +39,8 @@ TEST_P(TextEdit, MakesTheBytesTheStoreWrites) {
 }
 
 const std::string kCrLf = "; top\r\n[db]\r\nhost = a\r\nport=1\r\n\r\n[web]\r\nroot=/\r\n";
-const std::string kUtf16 = std::string("\xFF\xFE[\0s\0]\0\n\0k\0=\0v\0\n\0", 20);
+constexpr char kUtf16Bytes[] = "\xFF\xFE[\0s\0]\0\n\0k\0=\0v\0\n\0";  // [s] k=v, UTF-16LE
+const std::string kUtf16(kUtf16Bytes, sizeof kUtf16Bytes - 1);
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, TextEdit,
