@@ -1,7 +1,7 @@
 # The two commands of the README: `make demo` and `make check`.
 # Both install what is missing first (scripts/setup is fast when nothing is).
 
-.PHONY: demo check setup native release asan fuzz win32 win32-build win64 win64-build dist reference bench bench-python python-package ansible ansible-check bench-ansible
+.PHONY: demo check setup native release shared asan fuzz win32 win32-build win64 win64-build dist deb deb-check reference bench bench-python python-package ansible ansible-check bench-ansible
 
 # What `make ansible` builds, with the project's version.
 COLLECTION := build/dist/corvane-ini-$(shell scripts/version).tar.gz
@@ -9,7 +9,7 @@ COLLECTION := build/dist/corvane-ini-$(shell scripts/version).tar.gz
 demo: setup win32-build
 	scripts/tour
 
-check: setup native release asan fuzz win32 win64 bench bench-python python-package ansible-check bench-ansible
+check: setup native release asan fuzz win32 win64 deb-check python-package ansible-check bench bench-python bench-ansible
 
 setup:
 	scripts/setup
@@ -29,6 +29,19 @@ release: setup
 # the sources: it builds the module alone, apart from the presets.
 python-package: setup
 	tests/python/package_check .
+
+# libcorvane.so alone, which the Debian package holds beside the release build.
+shared: setup
+	cmake --preset shared
+	cmake --build --preset shared
+
+# build/dist/corvane_<version>_<arch>.deb, from the release and shared builds.
+deb: release shared
+	cd build/release && cpack
+
+# The package installed with dpkg into a temporary root, used, and removed.
+deb-check: deb
+	tests/debian/check build/release build/dist
 
 asan: setup
 	cmake --preset asan

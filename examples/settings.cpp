@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
   try {
     corvane::IniFile ini = corvane::IniFile::OpenOrCreate(argv[1]);
 
-    // A missing key is not an error: Get answers nullopt, GetOr the fallback.
+    // A missing key is not an error: Get answers nullopt, GetOr the fallback;
+    // GetOr(..., 0) reads the value as an int.
     const std::string host = ini.GetOr("server", "host", "localhost");
-    const int runs = std::stoi(ini.GetOr("stats", "runs", "0"));
+    const int runs = ini.GetOr("stats", "runs", 0);
     std::cout << "host " << host << ", run " << runs + 1 << '\n';
 
     // Set adds the section and the key when they are not there; only the

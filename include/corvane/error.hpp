@@ -6,6 +6,15 @@
 
 // The one error type Corvane raises, and its catalogue of numbers.
 
+// What the shared library exports: the classes of these headers, and
+// nothing of its insides, which it builds with hidden visibility. A
+// corvane::Error thrown inside it is then caught as one by its users.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define CORVANE_API __attribute__((visibility("default")))
+#else
+#define CORVANE_API
+#endif
+
 namespace corvane {
 
 // The library's own errors: errBase plus a code. Each is a failure status
@@ -44,13 +53,14 @@ enum class ErrorKind {
 //   try { corvane::IniFile::Open("none.ini"); }
 //   catch (const corvane::Error& e) { std::cout << e.what(); }
 //   // The file 'none.ini' does not exist.
-class Error : public std::runtime_error {
+class CORVANE_API Error : public std::runtime_error {
  public:
   Error(std::uint32_t number, ErrorKind kind, std::string source, const std::string& description)
       : std::runtime_error(description), number_(number), kind_(kind), source_(std::move(source)) {}
 
   // One of the err* numbers above, or a lower layer's (0x800A0046 for
-  // "Permission denied").
+  // "Permission denied", 0x800A000D "Type mismatch" for a typed read of a
+  // value that is not of its type).
   std::uint32_t Number() const noexcept { return number_; }
   ErrorKind Kind() const noexcept { return kind_; }
   // The class that raised it, in UTF-8: "Corvane.IniFile", "Corvane.clsKeys".

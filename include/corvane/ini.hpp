@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,14 @@
 
 namespace corvane {
 
-class IniFile {
+// What a typed read gives: bool, double, or an integer type other than the
+// character types.
+template <class T>
+concept IniValue = std::same_as<T, bool> || std::same_as<T, double> ||
+    (std::integral<T> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+     !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>);
+
+class CORVANE_API IniFile {
  public:
   // Opens the existing file at path, used exactly as given (no extension is
   // added; relative to the current directory unless absolute; a backslash
@@ -64,6 +72,16 @@ class IniFile {
   //   corvane::IniFile ini = corvane::IniFile::OpenOrCreate("app.ini");
   //   ini.Set("db", "host", "localhost");
   static IniFile OpenOrCreate(std::string_view path);
+
+  // Opens INI text held in memory, read as a file of these bytes is read
+  // (UTF-8, or UTF-16 after its byte order mark); name stands for the file
+  // in Path() and in errors. Writes change the text alone, into the very
+  // bytes the Linux store would write to such a file; Text() gives them.
+  // Raises FileFailed for text beyond 4 GiB, which no file may hold.
+  //   corvane::IniFile ini = corvane::IniFile::FromText("<stdin>", "[db]\nport=5432\n");
+  //   ini.Set("db", "port", "5433");
+  //   std::cout << ini.Text();  // [db] port=5433, each line ended by \n
+  static IniFile FromText(std::string_view name, std::string text);
 
   IniFile(IniFile&&) noexcept;
   IniFile& operator=(IniFile&&) noexcept;
@@ -102,6 +120,26 @@ class IniFile {
   std::string GetOr(std::string_view section, std::string_view key,
                     std::string_view fallback) const;
 
+  // The key's value as a T; nullopt when the section or the key is not
+  // there. The whole text must be one: for an integer type, decimal digits
+  // with an optional '-', within T's range; for double, what std::from_chars
+  // reads (12, -0.5, 1e-3, inf, nan); for bool, 1, yes, true, on or 0, no,
+  // false, off, in any case. Anything else, the empty value included,
+  // raises ErrorKind::Refused ("Type mismatch", 0x800A000D) naming the
+  // file, section, key and text.
+  //   std::cout << *ini.Get<int>("db", "port");  // 5432
+  //   ini.Get<bool>("db", "host");  // raises: 'localhost' is not a boolean
+  template <IniValue T>
+  std::optional<T> Get(std::string_view section, std::string_view key) const;
+
+  // Get<T>, with fallback when the section or the key is not there; a value
+  // that is not a T still raises.
+  //   std::cout << ini.GetOr("db", "timeout", 30) << ini.GetOr("db", "tls", false);  // 300
+  template <IniValue T>
+  T GetOr(std::string_view section, std::string_view key, T fallback) const {
+    return Get<T>(section, key).value_or(fallback);
+  }
+
   // Writes the value, adding the section and the key when they are not
   // there, in one write of the file. Raises errIllegalChars or
   // errValueTooLarge for a name or value the file cannot hold, errWriteFailed
@@ -119,6 +157,22 @@ class IniFile {
   // it is not there. Raises errWriteFailed when the file cannot be written.
   //   std::cout << ini.RemoveSection("db") << ini.Has("db");  // 10
   bool RemoveSection(std::string_view section);
+
+  // The file's bytes as they are now, whole; for an object of FromText, the
+  // text as its writes left it. Raises FileFailed when the file cannot be
+  // read.
+  //   corvane::IniFile copy = corvane::IniFile::FromText(ini.Path(), ini.Text());
+  //   copy.Set("db", "port", "1");  // changes the copy, not the file
+  std::string Text() const;
+
+  // What a key's line holds after '=' for the value to read back as itself,
+  // as Set writes it: the value, or the value in double quotes where a read
+  // would trim its blanks or take off its quotes. For programs that write
+  // INI text of their own. Raises errIllegalChars (ErrorKind::Refused) for
+  // a value with a line break or a NUL, which no line holds.
+  //   std::cout << corvane::IniFile::ValueText(" x ") << corvane::IniFile::ValueText("x");
+  //   // " x "x
+  static std::string ValueText(std::string_view value);
 
   // Reads the section and key names again. Every call above sees what
   // other programs changed without it; it is kept for programs that call it.

@@ -42,6 +42,7 @@ ErrorKind KindOf(std::uint32_t number) {
     case errValueTooLarge:
     case errByteArrayEncode:
     case errByteArrayDecode:
+    case errTypeMismatch.number:
       return ErrorKind::Refused;
     case errWriteFailed:
     case errBadPath:

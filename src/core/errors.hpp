@@ -17,6 +17,7 @@ struct Condition {
 inline constexpr Condition errInvalidProcedureCall{0x800A0005,
                                                    u"Invalid procedure call or argument"};
 inline constexpr Condition errOverflow{0x800A0006, u"Overflow"};
+inline constexpr Condition errTypeMismatch{0x800A000D, u"Type mismatch"};
 inline constexpr Condition errOutOfMemory{0x800A0007, u"Out of memory"};
 inline constexpr Condition errBadFileNameOrNumber{0x800A0034, u"Bad file name or number"};
 inline constexpr Condition errFileAlreadyExists{0x800A003A, u"File already exists"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "core/names.hpp"
@@ -52,6 +53,21 @@ constexpr NameFault KeyNameFault(names::View<Unit> name) {
 template <class Unit>
 constexpr bool HasIllegalChars(names::View<Unit> value) {
   return std::any_of(value.begin(), value.end(), [](Unit unit) { return unit < Unit(' '); });
+}
+
+// The text a key's line holds for the value to read back as itself. A read
+// trims blanks off a value and takes off one pair of matching quotes; a
+// value those steps would change goes enclosed in double quotes, which
+// they take off again.
+template <class Unit>
+std::basic_string<Unit> StoredForm(names::View<Unit> value) {
+  if (value.empty()) return {};
+  const auto is_quote = [](Unit unit) { return unit == Unit('"') || unit == Unit('\''); };
+  const bool changed_on_read = names::IsBlank(value.front()) || names::IsBlank(value.back()) ||
+                               (is_quote(value.front()) && value.front() == value.back());
+  std::basic_string<Unit> stored(value);
+  if (changed_on_read) stored = Unit('"') + stored + Unit('"');
+  return stored;
 }
 
 }  // namespace corvane::holdable

@@ -1,25 +1,15 @@
 #include "core/holdable.hpp"
 #include "core/messages.hpp"
 #include "core/model.hpp"
-#include "core/names.hpp"
 
 namespace corvane {
 
 namespace {
 
-bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
-
-// The store trims blanks and tabs from a value and takes off one pair of
-// matching quotes. A value those steps would change goes enclosed in double
-// quotes, which they take off again, so it reads back as it was assigned.
+// The value as the key's line holds it, so that it reads back as assigned.
 NullableString StoredForm(const NullableString& value) {
-  if (!value || value->empty()) return value;
-  const char16_t first = value->front();
-  const char16_t last = value->back();
-  const bool changedOnRead =
-      names::IsBlank(first) || names::IsBlank(last) || (IsQuote(first) && first == last);
-  if (!changedOnRead) return value;
-  return u"\"" + *value + u"\"";
+  if (!value) return value;
+  return holdable::StoredForm<char16_t>(*value);
 }
 
 }  // namespace

@@ -68,6 +68,14 @@ String Digits(std::uint64_t n) {
   return String(ascii.begin(), ascii.end());
 }
 
+// "The value 'v' of Key 'k' in Section 's' of 'p' is not <wanted>."
+AutomationError NotOfType(const String& key, const String& section, const String& path,
+                          const String& value, const ErrorText& wanted) {
+  return AutomationError(errTypeMismatch.number, kIniFile,
+                         u"The value " + Quoted(value) + u" of " +
+                             KeyInSection(key, section, path) + u" is not " + wanted + u".");
+}
+
 }  // namespace
 
 AutomationError SectionNotFound(const String& section, const String& path) {
@@ -231,6 +239,29 @@ AutomationError StoredValueNotUtf8(const String& key, const String& section, con
   return AutomationError(errIllegalChars, kIniFile,
                          u"The value of " + KeyInSection(key, section, path) +
                              u" is not text that UTF-8 can give unchanged.");
+}
+
+AutomationError ValueBreaksLine(const String& value) {
+  return AutomationError(errIllegalChars, kIniFile,
+                         u"The value " + Quoted(value) +
+                             u" contains line breaks or NUL characters, which no line can hold.");
+}
+
+AutomationError NotAnInteger(const String& key, const String& section, const String& path,
+                             const String& value, std::intmax_t least, std::uintmax_t most) {
+  const String low = least < 0 ? u"-" + Digits(0 - static_cast<std::uintmax_t>(least))
+                               : Digits(static_cast<std::uintmax_t>(least));
+  return NotOfType(key, section, path, value, u"an integer from " + low + u" to " + Digits(most));
+}
+
+AutomationError NotANumber(const String& key, const String& section, const String& path,
+                           const String& value) {
+  return NotOfType(key, section, path, value, u"a number");
+}
+
+AutomationError NotABoolean(const String& key, const String& section, const String& path,
+                            const String& value) {
+  return NotOfType(key, section, path, value, u"a boolean (1, yes, true, on or 0, no, false, off)");
 }
 
 AutomationError NotAFile(const String& path, const String& reason) {

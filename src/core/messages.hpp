@@ -53,6 +53,18 @@ AutomationError ValueNotUtf8(const String& key, const String& section, const Str
 AutomationError StoredNameNotUtf8(const String& name, const String& path);
 AutomationError StoredValueNotUtf8(const String& key, const String& section, const String& path);
 
+// A value given for a line of its own that holds a line break or a NUL.
+AutomationError ValueBreaksLine(const String& value);
+
+// A value that a typed read of the UTF-8 interface cannot take as its
+// type: an integer from least to most, a number, or a boolean.
+AutomationError NotAnInteger(const String& key, const String& section, const String& path,
+                             const String& value, std::intmax_t least, std::uintmax_t most);
+AutomationError NotANumber(const String& key, const String& section, const String& path,
+                           const String& value);
+AutomationError NotABoolean(const String& key, const String& section, const String& path,
+                            const String& value);
+
 // What the UTF-8 interface finds at a path: something that is not a file
 // (the reason is the system's, "Is a directory"), or a file it cannot read.
 AutomationError NotAFile(const String& path, const String& reason);

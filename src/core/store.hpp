@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,13 @@ struct KeyLookup {
   // or the key is missing.
   NullableString value;
   std::optional<StoreFailure> unreadable;  // as FileState's
+};
+
+// What a read of a whole file found: its bytes (none for a missing file),
+// and why a file that is there could not be read.
+struct FileBytes {
+  std::string bytes;
+  std::optional<StoreFailure> unreadable;
 };
 
 // Answer of a store write.
@@ -137,6 +145,10 @@ class ProfileStore {
   // nullopt deletes the section with all its lines.
   virtual WriteResult WriteSection(const String& path, const String& section,
                                    const std::optional<std::vector<String>>& lines) = 0;
+
+  // The file's bytes now, whole, as the store reads them: the text a copy
+  // of the file is made from.
+  virtual FileBytes Bytes(const String& path) = 0;
 };
 
 }  // namespace corvane

@@ -29,6 +29,7 @@ inline constexpr std::uint32_t kInvalidName = 123;         // ERROR_INVALID_NAME
 inline constexpr std::uint32_t kBadPathName = 161;         // ERROR_BAD_PATHNAME
 inline constexpr std::uint32_t kAlreadyExists = 183;       // ERROR_ALREADY_EXISTS
 inline constexpr std::uint32_t kFileNameTooLong = 206;     // ERROR_FILENAME_EXCED_RANGE
+inline constexpr std::uint32_t kFileTooLarge = 223;        // ERROR_FILE_TOO_LARGE
 inline constexpr std::uint32_t kDirectoryName = 267;       // ERROR_DIRECTORY
 inline constexpr std::uint32_t kCannotResolveName = 1921;  // ERROR_CANT_RESOLVE_FILENAME
 

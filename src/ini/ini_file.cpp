@@ -1,10 +1,14 @@
+#include "core/holdable.hpp"
 #include "core/messages.hpp"
 #include "core/model.hpp"
 #include "core/name_checks.hpp"
 #include "core/opening.hpp"
 #include "core/platform.hpp"
 #include "core/utf8.hpp"
+#include "core/windows_codes.hpp"
 #include "corvane/ini.hpp"
+#include "inifile/index.hpp"
+#include "inifile/text_store.hpp"
 
 namespace corvane {
 
@@ -34,11 +38,11 @@ std::vector<std::string> NamesOf(const std::vector<std::u16string_view>& held, c
 }  // namespace
 
 struct IniFile::Impl {
-  // Opens what open answers for the path, once the path is known to name
-  // a file or nothing.
+  // Opens what open answers for the path through the services, once the
+  // path is known to name a file or nothing.
   template <class Open>
-  Impl(std::string_view p, bool mustBeFile, Open&& open)
-      : path(p), services(detail::MakePlatformServices()) {
+  Impl(std::string_view p, detail::PlatformServices s, bool mustBeFile, Open&& open)
+      : path(p), services(std::move(s)) {
     const String given = FromUtf8(path);
     if (mustBeFile) {
       if (const std::optional<String> why = services.fileSystem->NotAFile(given)) {
@@ -86,19 +90,32 @@ IniFile::~IniFile() = default;
 
 IniFile IniFile::Open(std::string_view path) {
   return IniFile(std::make_unique<Impl>(
-      path, true,
+      path, detail::MakePlatformServices(), true,
       [](const detail::Opening& opening, const String& p) { return opening.Existing(p); }));
 }
 
 IniFile IniFile::Create(std::string_view path) {
   return IniFile(std::make_unique<Impl>(
-      path, false, [](const detail::Opening& opening, const String& p) { return opening.New(p); }));
+      path, detail::MakePlatformServices(), false,
+      [](const detail::Opening& opening, const String& p) { return opening.New(p); }));
 }
 
 IniFile IniFile::OpenOrCreate(std::string_view path) {
   return IniFile(std::make_unique<Impl>(
-      path, true,
+      path, detail::MakePlatformServices(), true,
       [](const detail::Opening& opening, const String& p) { return opening.ExistingOrNew(p); }));
+}
+
+IniFile IniFile::FromText(std::string_view name, std::string text) {
+  if (text.size() > inifile::kMaxDocumentUnits) {
+    throw messages::FileUnreadable(FromUtf8(name),
+                                   {windows_codes::kFileTooLarge, u"File too large"});
+  }
+  detail::PlatformServices services{std::make_shared<inifile::TextStore>(std::move(text)),
+                                    std::make_unique<inifile::TextFileSystem>()};
+  return IniFile(std::make_unique<Impl>(
+      name, std::move(services), false,
+      [](const detail::Opening& opening, const String& p) { return opening.Existing(p); }));
 }
 
 const std::string& IniFile::Path() const { return impl_->path; }
@@ -170,6 +187,18 @@ bool IniFile::RemoveSection(std::string_view section) {
   file.DeleteSection(s);
   impl_->Reload();
   return true;
+}
+
+std::string IniFile::Text() const {
+  const String& path = impl_->file->File();
+  FileBytes read = impl_->services.store->Bytes(path);
+  if (read.unreadable) throw messages::FileUnreadable(path, *read.unreadable);
+  return std::move(read.bytes);
+}
+
+std::string IniFile::ValueText(std::string_view value) {
+  if (holdable::BreaksLine(value)) throw messages::ValueBreaksLine(FromUtf8(value));
+  return holdable::StoredForm(value);
 }
 
 void IniFile::Refresh() { impl_->Reload(); }

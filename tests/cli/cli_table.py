@@ -2,8 +2,10 @@
 """The corvane command as a shell user runs it.
 
 Each row runs one command line in a fresh directory that holds the row's
-fixture as FILE (app.ini unless it says otherwise), and checks stdout,
-stderr, the exit status and the bytes of the file afterwards.
+fixture as FILE (app.ini unless it says otherwise), with the row's bytes
+on standard input, and checks stdout, stderr, the exit status and the
+bytes of the file afterwards. Then every value of the tricky-values
+fixture must read back the same from its dump.
 
   cli_table.py FIXTURES [--windows] -- COMMAND...
 
@@ -14,6 +16,7 @@ unless the row gives them.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -34,6 +37,10 @@ USAGE = "\nRun 'corvane --help' for the commands.\n"
 HELP = object()  # stdout: a usage text
 
 
+class Mentions(str):
+    """stdout: a usage text that holds this."""
+
+
 @dataclass
 class Row:
     name: str
@@ -44,6 +51,8 @@ class Row:
     after: object = SAME
     fixture: Optional[str] = 'app.ini'
     read_only: bool = False  # the fixture without its write permission bits
+    stdin: bytes = b''
+    full_stdout: bool = False  # stdout is /dev/full, which takes no byte
     windows: bool = False  # also run against corvane.exe
     # The file afterwards under Wine, whose store writes the whole file in
     # its own layout (CR LF, no blank lines, no blanks around '=').
@@ -53,6 +62,15 @@ class Row:
 def Edited(old, new):
     assert old in FIXTURE
     return FIXTURE.replace(old, new)
+
+
+# What the store writes for an edit, in the file or on standard output.
+PORT_SET = Edited(b'Port=5432', b'Port=6000')
+USER_ADDED = Edited(b'empty=\n', b'empty=\nuser=admin\n')
+PORT_DELETED = Edited(b'Port=5432\n', b'')
+WEB_DELETED = b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'
+LATIN1 = b'[caf\xe9]\nk=\xe9t\xe9\n'
+NOT_UTF8 = "The name 'caf\ufffd' in '{}' is not text that UTF-8 can give unchanged.\n"
 
 
 ROWS = [
@@ -70,14 +88,53 @@ ROWS = [
         "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None,
         windows=True),
     Row('text_not_utf8', ['sections', 'FILE'], 4, '',
-        "corvane: The name 'caf\ufffd' in 'app.ini' is not text that UTF-8 can "
-        'give unchanged.\n', fixture='latin1.ini'),
+        'corvane: ' + NOT_UTF8.format('app.ini'), fixture='latin1.ini'),
+    Row('get_default', ['get', 'FILE', 'db', 'user', '--default', 'none'], 0, 'none\n'),
+    Row('get_default_of_a_missing_section', ['get', 'FILE', 'cache', 'k', '--default', ''], 0,
+        '\n'),
+    Row('get_default_where_the_key_is', ['get', 'FILE', 'db', 'host', '--default', 'x'], 0,
+        'localhost\n'),
+    Row('get_default_where_the_value_is_empty', ['get', 'FILE', 'db', 'empty', '--default', 'x'],
+        0, '\n'),
+    Row('get_default_of_a_missing_file', ['get', 'FILE', 's', 'k', '--default', 'x'], 1, '',
+        "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None),
+    # standard input and output
+    Row('get_stdin', ['get', '-', 'DB', 'port'], 0, '5432\n', stdin=FIXTURE, windows=True),
+    Row('get_stdin_missing_key', ['get', '-', 'db', 'user'], 1, stdin=FIXTURE),
+    Row('get_stdin_empty', ['get', '-', 'db', 'host'], 1, fixture=None),
+    Row('keys_stdin', ['keys', '-', 'db'], 0, 'host\nPort\nempty\n', stdin=FIXTURE),
+    Row('sections_stdin', ['sections', '-'], 0, 'db\nweb\n', stdin=FIXTURE),
+    Row('dump_stdin', ['dump', '-', '--format', 'json'], 0,
+        '{\n  "s": {\n    "k": " v "\n  }\n}\n', stdin=b'[s]\r\nk=" v "\r\n'),
+    Row('stdin_not_utf8', ['sections', '-'], 4, '', 'corvane: ' + NOT_UTF8.format('<stdin>'),
+        stdin=LATIN1),
+    Row('set_stdin', ['set', '-', 'DB', 'port', '6000'], 0, PORT_SET, stdin=FIXTURE),
+    Row('set_stdin_new_file', ['set', '-', 's', 'k', 'v'], 0, b'[s]\nk=v\n', fixture=None),
+    Row('set_stdin_refused', ['set', '-', 'db', 'host', 'a\nb'], 4, '',
+        "corvane: The value specified for Key 'host' in Section 'db' of '<stdin>' "
+        'contained illegal characters (ASCII values < 32).' + NOT_WRITTEN, stdin=FIXTURE),
+    Row('set_output', ['set', 'FILE', 'DB', 'port', '6000', '--output', '-'], 0, PORT_SET,
+        windows=True),
+    Row('set_output_new_key', ['set', 'FILE', 'db', 'user', 'admin', '--output', '-'], 0,
+        USER_ADDED),
+    Row('set_output_new_section', ['set', 'FILE', 'cache', 'size', '10', '--output=-'], 0,
+        FIXTURE + b'[cache]\nsize=10\n'),
+    Row('set_output_of_a_read_only_file', ['set', 'FILE', 'db', 'port', '6000', '--output', '-'],
+        0, PORT_SET, read_only=True),
+    Row('set_output_of_a_missing_file', ['set', 'FILE', 's', 'k', 'v', '--output', '-'], 1, '',
+        "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None),
+    Row('set_output_to_a_file', ['set', 'FILE', 's', 'k', 'v', '--output', 'x.ini'], 2, '',
+        'corvane: --output: x.ini not in {-}' + USAGE),
+    Row('del_stdin', ['del', '-', 'db', 'PORT'], 0, PORT_DELETED, stdin=FIXTURE),
+    Row('del_stdin_missing_key', ['del', '-', 'db', 'user'], 1, FIXTURE, stdin=FIXTURE),
+    Row('del_output_section', ['del', 'FILE', 'web', '--output', '-'], 0, WEB_DELETED),
+    Row('stdout_full', ['dump', 'FILE'], 3, '',
+        'corvane: standard output: No space left on device\n', full_stdout=True),
     # set
     Row('set_existing_key', ['set', 'FILE', 'DB', 'port', '6000'], 0,
-        after=Edited(b'Port=5432', b'Port=6000'), windows=True,
+        after=PORT_SET, windows=True,
         windows_after=WINDOWS_LAYOUT.replace(b'Port=5432', b'Port=6000')),
-    Row('set_new_key', ['set', 'FILE', 'db', 'user', 'admin'], 0,
-        after=Edited(b'empty=\n', b'empty=\nuser=admin\n')),
+    Row('set_new_key', ['set', 'FILE', 'db', 'user', 'admin'], 0, after=USER_ADDED),
     Row('set_new_section', ['set', 'FILE', 'cache', 'size', '10'], 0,
         after=FIXTURE + b'[cache]\nsize=10\n'),
     Row('set_new_file', ['set', 'FILE', 's', 'k', 'v'], 0, after=b'[s]\nk=v\n',
@@ -90,6 +147,10 @@ ROWS = [
         after=Edited(b'localhost', b'" spaced "')),
     Row('set_value_after_dashes', ['set', 'FILE', 'db', 'port', '--', '-1'], 0,
         after=Edited(b'Port=5432', b'Port=-1')),
+    Row('set_empty_value', ['set', 'FILE', 'db', 'host', ''], 0,
+        after=Edited(b'host = localhost', b'host = ')),
+    Row('set_without_value', ['set', 'FILE', 'db', 'host'], 2, '',
+        'corvane: VALUE is required' + USAGE),
     Row('set_line_break', ['set', 'FILE', 'db', 'host', 'a\nb'], 4, '',
         "corvane: The value specified for Key 'host' in Section 'db' of 'app.ini' "
         'contained illegal characters (ASCII values < 32).' + NOT_WRITTEN,
@@ -111,12 +172,10 @@ ROWS = [
         "corvane: The name 'a\\nb' contains line breaks or NUL characters and cannot be "
         "written to 'app.ini'." + NOT_WRITTEN),
     # del
-    Row('del_key', ['del', 'FILE', 'db', 'PORT'], 0,
-        after=Edited(b'Port=5432\n', b''), windows=True,
+    Row('del_key', ['del', 'FILE', 'db', 'PORT'], 0, after=PORT_DELETED, windows=True,
         windows_after=WINDOWS_LAYOUT.replace(b'Port=5432\r\n', b'')),
     Row('del_missing_key', ['del', 'FILE', 'db', 'user'], 1),
-    Row('del_section', ['del', 'FILE', 'web'], 0,
-        after=b'; settings\n[db]\nhost = localhost\nPort=5432\nempty=\n\n'),
+    Row('del_section', ['del', 'FILE', 'web'], 0, after=WEB_DELETED),
     Row('del_missing_section', ['del', 'FILE', 'cache'], 1),
     Row('del_missing_file', ['del', 'FILE', 'db'], 1, '',
         "corvane: The file 'app.ini' does not exist.\n", MISSING, fixture=None),
@@ -133,14 +192,20 @@ ROWS = [
         fixture='empty.ini'),
     # usage
     Row('no_command', [], 2, '', 'corvane: A subcommand is required' + USAGE),
-    Row('unknown_command', ['frob', 'FILE'], 2, '', 'corvane: A subcommand is required' + USAGE),
+    Row('unknown_command', ['frob', 'FILE'], 2, '',
+        "corvane: 'frob' is not a command; the commands are get, set, del, sections, keys, "
+        "dump.\nRun 'corvane --help' for what each does.\n", windows=True),
+    Row('unknown_command_after_an_option', ['--version', 'frob'], 2, '',
+        "corvane: 'frob' is not a command; the commands are get, set, del, sections, keys, "
+        "dump.\nRun 'corvane --help' for what each does.\n"),
     Row('missing_argument', ['get', 'FILE', 'db'], 2, '', 'corvane: KEY is required' + USAGE,
         windows=True),
     Row('unknown_format', ['dump', 'FILE', '--format', 'xml'], 2, '',
         'corvane: --format: xml not in {ini,json}' + USAGE),
     Row('version', ['--version'], 0, 'corvane 1.0.0\n', windows=True),
     Row('help', ['--help'], 0, HELP),
-    Row('command_help', ['set', '--help'], 0, HELP),
+    Row('command_help', ['set', '--help'], 0, Mentions('"" for an empty one')),
+    Row('help_names_standard_input', ['--help'], 0, Mentions('FILE - reads the text from standard input')),
 ]
 
 
@@ -165,16 +230,26 @@ def Run(row, command, fixtures, windows):
             os.chmod(path, 0o444)
         before = Content(path)
         args = [file_name if a == 'FILE' else a for a in row.args]
-        done = subprocess.run(command + args, cwd=work, capture_output=True, timeout=60)
-        stdout, stderr = done.stdout.decode(), done.stderr.decode()
+        with contextlib.ExitStack() as streams:
+            out = streams.enter_context(open('/dev/full', 'wb')) if row.full_stdout \
+                else subprocess.PIPE
+            done = subprocess.run(command + args, cwd=work, input=row.stdin, stdout=out,
+                                  stderr=subprocess.PIPE, timeout=60)
+        # An edited text is bytes, which pass standard output unchanged.
+        stdout = (done.stdout or b'') if isinstance(row.stdout, bytes) else \
+            (done.stdout or b'').decode()
+        stderr = done.stderr.decode()
         if windows:
-            stdout, stderr = stdout.replace('\r\n', '\n'), stderr.replace('\r\n', '\n')
+            stderr = stderr.replace('\r\n', '\n')
+            if isinstance(stdout, str):
+                stdout = stdout.replace('\r\n', '\n')
         failures = []
         if done.returncode != row.status:
             failures.append(f'exit status {done.returncode}, expected {row.status}')
-        if row.stdout is HELP:
-            if 'Usage: corvane' not in stdout:
-                failures.append(f'stdout is not a usage text: {stdout!r}')
+        if row.stdout is HELP or isinstance(row.stdout, Mentions):
+            mentioned = 'Usage: corvane' if row.stdout is HELP else row.stdout
+            if 'Usage: corvane' not in stdout or mentioned not in stdout:
+                failures.append(f'stdout is not a usage text holding {mentioned!r}: {stdout!r}')
         elif stdout != row.stdout:
             failures.append(f'stdout {stdout!r}, expected {row.stdout!r}')
         if stderr != row.stderr:
@@ -189,6 +264,31 @@ def Run(row, command, fixtures, windows):
         if expected is not None and after != expected:
             failures.append(f'file afterwards {after!r}, expected {expected!r}')
         return failures
+
+
+def DumpReadsBack(command, fixtures):
+    """Failures of the values of tricky.ini to read back the same from its dump."""
+    path = os.path.join(fixtures, 'tricky.ini')
+
+    def Answer(*args, stdin=b''):
+        return subprocess.run(command + list(args), input=stdin, capture_output=True,
+                              check=True, timeout=60).stdout
+
+    dump = Answer('dump', path)
+    failures = []
+    sections = Answer('sections', path)
+    if Answer('sections', '-', stdin=dump) != sections:
+        failures.append(f'the dump lists other sections: {dump!r}')
+    for section in sections.decode().splitlines():
+        keys = Answer('keys', path, section)
+        if Answer('keys', '-', section, stdin=dump) != keys:
+            failures.append(f'the dump lists other keys of [{section}]: {dump!r}')
+        for key in keys.decode().splitlines():
+            value = Answer('get', path, section, key)
+            again = Answer('get', '-', section, key, stdin=dump)
+            if again != value:
+                failures.append(f'[{section}] {key}: {value!r} reads back as {again!r}')
+    return failures
 
 
 def main():
@@ -206,6 +306,12 @@ def main():
             print('       ' + failure)
         failed += bool(failures)
     print(f'{len(rows) - failed} of {len(rows)} rows passed')
+    if not options.windows:
+        failures = DumpReadsBack(options.command, options.fixtures)
+        print(('FAIL ' if failures else 'ok   ') + 'dump_reads_back')
+        for failure in failures:
+            print('       ' + failure)
+        failed += bool(failures)
     return 1 if failed else 0
 
 

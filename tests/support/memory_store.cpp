@@ -25,6 +25,11 @@ String MemoryStore::Text(const String& path) const {
   return found == files_.end() ? String() : FromUtf8(found->second);
 }
 
+FileBytes MemoryStore::Bytes(const String& path) {
+  const auto found = files_.find(path);
+  return {found == files_.end() ? std::string() : found->second, std::nullopt};
+}
+
 std::vector<String> MemoryStore::SectionNames(const String& path) {
   ++sectionNameCalls;
   return inifile::SectionNames(inifile::Document(files_[path]));

@@ -30,6 +30,7 @@ class MemoryStore : public ProfileStore {
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
+  FileBytes Bytes(const String& path) override;
 
   // Every write answers this instead of writing, while it is set.
   std::optional<WriteResult> failWrites;

@@ -11,7 +11,7 @@ void DumpIni(const IniFile& ini, std::ostream& out) {
     first = false;
     out << '[' << section << "]\n";
     for (const std::string& key : ini.Keys(section)) {
-      out << key << '=' << ini.GetOr(section, key, "") << '\n';
+      out << key << '=' << IniFile::ValueText(ini.GetOr(section, key, "")) << '\n';
     }
   }
 }

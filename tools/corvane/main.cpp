@@ -8,6 +8,7 @@
 #include "corvane/version.hpp"
 #include "dump.hpp"
 #include "exit_status.hpp"
+#include "standard_streams.hpp"
 
 namespace corvane::tool {
 
@@ -16,6 +17,10 @@ namespace {
 constexpr char kFooter[] =
     "Exit status: 0 done; 1 the file, section or key is not there; 2 usage error;\n"
     "3 the file cannot be read or written; 4 a name or value is refused.";
+// FILE and --output: standard input, and standard output.
+constexpr char kStandardStream[] = "-";
+// What errors name the text of standard input by.
+constexpr char kStandardInputName[] = "<stdin>";
 
 // The command line, as the subcommands fill it.
 struct Arguments {
@@ -24,40 +29,69 @@ struct Arguments {
   std::string key;
   std::string value;
   std::string format = "ini";
+  std::optional<std::string> fallback;  // get --default
+  std::string output;                   // set and del --output
 };
 
+// The file to answer from: FILE, or the text standard input holds.
+IniFile Opened(const Arguments& a) {
+  if (a.file == kStandardStream) return IniFile::FromText(kStandardInputName, ReadStandardInput());
+  return IniFile::Open(a.file);
+}
+
+// Whether an edit goes to standard output instead of FILE: for FILE -, or
+// with --output -.
+bool EditsToStandardOutput(const Arguments& a) {
+  return a.file == kStandardStream || a.output == kStandardStream;
+}
+
+// A copy of the text an edit to standard output starts from: standard
+// input's, or the file's as it is now, which the edit leaves untouched.
+IniFile Copied(const Arguments& a) {
+  if (a.file == kStandardStream) return Opened(a);
+  return IniFile::FromText(a.file, IniFile::Open(a.file).Text());
+}
+
 ExitStatus Get(const Arguments& a) {
-  const std::optional<std::string> value = IniFile::Open(a.file).Get(a.section, a.key);
-  if (!value) return kNotThere;
-  std::cout << *value << '\n';
+  const std::optional<std::string> value = Opened(a).Get(a.section, a.key);
+  if (!value && !a.fallback) return kNotThere;
+  std::cout << (value ? *value : *a.fallback) << '\n';
   return kDone;
 }
 
 ExitStatus Set(const Arguments& a) {
-  IniFile::OpenOrCreate(a.file).Set(a.section, a.key, a.value);
+  if (!EditsToStandardOutput(a)) {
+    IniFile::OpenOrCreate(a.file).Set(a.section, a.key, a.value);
+    return kDone;
+  }
+  IniFile copy = Copied(a);
+  copy.Set(a.section, a.key, a.value);
+  WriteStandardOutput(copy.Text());
   return kDone;
 }
 
 ExitStatus Delete(const Arguments& a, bool wholeSection) {
-  IniFile ini = IniFile::Open(a.file);
+  IniFile ini = EditsToStandardOutput(a) ? Copied(a) : IniFile::Open(a.file);
   const bool removed = wholeSection ? ini.RemoveSection(a.section) : ini.Remove(a.section, a.key);
+  // A pipeline gets the text also when there was nothing to delete.
+  if (EditsToStandardOutput(a)) WriteStandardOutput(ini.Text());
   return removed ? kDone : kNotThere;
 }
 
 ExitStatus Sections(const Arguments& a) {
-  for (const std::string& section : IniFile::Open(a.file).Sections()) std::cout << section << '\n';
+  for (const std::string& section : Opened(a).Sections()) std::cout << section << '\n';
   return kDone;
 }
 
 ExitStatus Keys(const Arguments& a) {
-  const IniFile ini = IniFile::Open(a.file);
+  const IniFile ini = Opened(a);
   if (!ini.Has(a.section)) return kNotThere;
   for (const std::string& key : ini.Keys(a.section)) std::cout << key << '\n';
   return kDone;
 }
 
 ExitStatus Dump(const Arguments& a) {
-  const IniFile ini = IniFile::Open(a.file);
+  const IniFile ini = Opened(a);
   if (a.format == "json") {
     DumpJson(ini, std::cout);
   } else {
@@ -72,14 +106,46 @@ CLI::App* AddCommand(CLI::App& app, const char* name, const char* description) {
   return command;
 }
 
+std::vector<CLI::App*> Commands(CLI::App& app) {
+  return app.get_subcommands([](const CLI::App*) { return true; });
+}
+
+// The commands' names, as "get, set, ...".
+std::string CommandNames(CLI::App& app) {
+  std::string names;
+  for (const CLI::App* command : Commands(app)) {
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  return names;
+}
+
+// The first argument that is no option, when it names no command. CLI11
+// reports such a word only as a missing command; no option before the
+// command takes a value, so the first word that is none is the command.
+std::optional<std::string> UnknownCommand(CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with('-')) continue;
+    for (const CLI::App* command : Commands(app)) {
+      if (command->check_name(word)) return std::nullopt;
+    }
+    return word;
+  }
+  return std::nullopt;
+}
+
 int Run(int argc, char** argv) {
-  CLI::App app("Reads and writes one INI file, keeping its layout; writes are atomic.", "corvane");
+  CLI::App app(
+      "Reads and writes one INI file, keeping its layout; writes are atomic. "
+      "FILE - reads the text from standard input, and set and del then write the edited "
+      "text to standard output.",
+      "corvane");
   app.set_version_flag("--version", "corvane " CORVANE_VERSION);
   app.require_subcommand(1);
   app.footer(kFooter);
   Arguments a;
   const auto file = [&](CLI::App* command) {
-    command->add_option("FILE", a.file, "the INI file")->required();
+    command->add_option("FILE", a.file, "the INI file; - for standard input")->required();
   };
   const auto section = [&](CLI::App* command) {
     command->add_option("SECTION", a.section, "the section's name (any case)")->required();
@@ -87,25 +153,44 @@ int Run(int argc, char** argv) {
   const auto key = [&](CLI::App* command) {
     command->add_option("KEY", a.key, "the key's name (any case)")->required();
   };
+  const auto output = [&](CLI::App* command) {
+    command
+        ->add_option("--output", a.output,
+                     "- writes the edited text to standard output and leaves FILE as it is")
+        ->check(CLI::IsMember({kStandardStream}))
+        ->option_text("-");
+  };
 
   CLI::App* get = AddCommand(app, "get", "Print the key's value and a newline");
   file(get), section(get), key(get);
+  get->add_option("--default", a.fallback, "print TEXT where the section or key is not there")
+      ->option_text("TEXT");
   CLI::App* set =
       AddCommand(app, "set", "Set the key's value, creating key, section and file as needed");
   file(set), section(set), key(set);
-  set->add_option("VALUE", a.value, "the value (put -- before one that starts with -)")->required();
+  set->add_option("VALUE", a.value,
+                  "the value; \"\" for an empty one (put -- before one that starts with -)")
+      ->required();
+  output(set);
   CLI::App* del = AddCommand(app, "del", "Delete the key, or the whole section without KEY");
   file(del), section(del);
   CLI::Option* delKey = del->add_option("KEY", a.key, "the key's name (any case)");
+  output(del);
   CLI::App* sections = AddCommand(app, "sections", "Print the section names, one a line");
   file(sections);
   CLI::App* keys = AddCommand(app, "keys", "Print the section's key names, one a line");
   file(keys), section(keys);
-  CLI::App* dump = AddCommand(app, "dump", "Print every section with its keys and values");
+  CLI::App* dump = AddCommand(
+      app, "dump", "Print every section with its keys and values, which read back the same");
   file(dump);
   dump->add_option("--format", a.format, "ini (the default) or json")
       ->check(CLI::IsMember({"ini", "json"}));
 
+  if (const std::optional<std::string> unknown = UnknownCommand(app, argc, argv)) {
+    std::cerr << "corvane: '" << *unknown << "' is not a command; the commands are "
+              << CommandNames(app) << ".\nRun 'corvane --help' for what each does.\n";
+    return kUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -116,12 +201,22 @@ int Run(int argc, char** argv) {
   }
 
   try {
-    if (get->parsed()) return Get(a);
-    if (set->parsed()) return Set(a);
-    if (del->parsed()) return Delete(a, delKey->count() == 0);
-    if (sections->parsed()) return Sections(a);
-    if (keys->parsed()) return Keys(a);
-    return Dump(a);
+    ExitStatus status = kDone;
+    if (get->parsed()) {
+      status = Get(a);
+    } else if (set->parsed()) {
+      status = Set(a);
+    } else if (del->parsed()) {
+      status = Delete(a, delKey->count() == 0);
+    } else if (sections->parsed()) {
+      status = Sections(a);
+    } else if (keys->parsed()) {
+      status = Keys(a);
+    } else {
+      status = Dump(a);
+    }
+    FlushStandardOutput();
+    return status;
   } catch (const std::exception& e) {
     return Report(e);
   }

@@ -248,6 +248,12 @@ KeyLookup PosixProfileStore::LookUp(const String& path, const String& section, c
   return lookup;
 }
 
+FileBytes PosixProfileStore::Bytes(const String& path) {
+  FileBytes read;
+  if (const CachedFile* file = Load(path, read.unreadable)) read.bytes = file->document->bytes();
+  return read;
+}
+
 WriteResult PosixProfileStore::WriteString(const String& path, const String& section,
                                            const String& key, const NullableString& value) {
   return Modify(path, [&](const inifile::Document& document) {

@@ -61,6 +61,7 @@ class PosixProfileStore : public ProfileStore {
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
+  FileBytes Bytes(const String& path) override;
 
  private:
   struct CachedFile {

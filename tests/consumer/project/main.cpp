@@ -1,5 +1,5 @@
 // Sets a key in the file named first, then prints it as a second opening
-// of the file reads it.
+// of the file reads it; reads a number and refuses a boolean on the way.
 #include <corvane/ini.hpp>
 #include <corvane/version.hpp>
 #include <iostream>
@@ -16,7 +16,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    corvane::IniFile::OpenOrCreate(argv[1]).Set("consumer", "way", argv[2]);
+    corvane::IniFile ini = corvane::IniFile::OpenOrCreate(argv[1]);
+    ini.Set("consumer", "way", argv[2]);
+    ini.Set("consumer", "runs", "3");
+    if (ini.Get<int>("consumer", "runs") != 3 || ini.GetOr("consumer", "missing", 2.5) != 2.5) {
+      std::cerr << "consumer: typed reads answered otherwise\n";
+      return 1;
+    }
+    // An error the library throws is a corvane::Error here too, also from
+    // a shared library.
+    try {
+      ini.Get<bool>("consumer", "way");
+      std::cerr << "consumer: a word that is no boolean was read as one\n";
+      return 1;
+    } catch (const corvane::Error& e) {
+      if (e.Kind() != corvane::ErrorKind::Refused) throw;
+    }
     std::cout << corvane::IniFile::Open(argv[1]).GetOr("consumer", "way", "(missing)") << '\n';
   } catch (const corvane::Error& e) {
     std::cerr << "consumer: " << e.what() << " (" << e.Source() << ")\n";

@@ -85,6 +85,33 @@ WriteResult Outcome(BOOL written) {
   return written == 1 ? WriteResult::Ok() : Failed(GetLastError());
 }
 
+// A file opened for reading, closed with its scope.
+class ReadHandle {
+ public:
+  explicit ReadHandle(const String& full)
+      : handle_(CreateFileW(Wide(full), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
+        error_(handle_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS) {}
+  ~ReadHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  ReadHandle(const ReadHandle&) = delete;
+  ReadHandle& operator=(const ReadHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  // Why it could not be opened; none when it was, or when nothing is there.
+  std::optional<StoreFailure> failure() const {
+    if (error_ == ERROR_SUCCESS || error_ == ERROR_FILE_NOT_FOUND || error_ == ERROR_PATH_NOT_FOUND)
+      return std::nullopt;
+    return StoreFailure{error_, SystemMessage(error_)};
+  }
+
+ private:
+  HANDLE handle_;
+  DWORD error_;
+};
+
 // Why a file that is there cannot be read: a directory, or a file this
 // user may not open (the profile functions read both as empty); none when
 // it can be read or nothing is there.
@@ -95,16 +122,7 @@ std::optional<StoreFailure> Unreadable(const String& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
     return StoreFailure{ERROR_ACCESS_DENIED, u"Is a directory"};
-  HANDLE file =
-      CreateFileW(Wide(*full), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return std::nullopt;
-  }
-  const DWORD error = GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-  return StoreFailure{error, SystemMessage(error)};
+  return ReadHandle(*full).failure();
 }
 
 std::vector<String> ListSections(const std::string& file) {
@@ -246,6 +264,22 @@ WriteResult Win32ProfileStore::WriteSection(const String& path, const String& se
       Outcome(WritePrivateProfileSectionA(name->c_str(), text.data(), file->c_str()));
   if (!written.ok() || !lines->empty()) return written;
   return EnsureSectionListed(*file, section, *name);
+}
+
+FileBytes Win32ProfileStore::Bytes(const String& path) {
+  FileBytes read{{}, Unreadable(path)};
+  const auto full = FullPath(path);
+  if (read.unreadable || !full) return read;
+  const ReadHandle file(*full);
+  if ((read.unreadable = file.failure()) || file.get() == INVALID_HANDLE_VALUE) return read;
+  char buffer[1 << 16];
+  DWORD got = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+    if (got == 0) return read;
+    read.bytes.append(buffer, got);
+  }
+  const DWORD error = GetLastError();
+  return {{}, StoreFailure{error, SystemMessage(error)}};
 }
 
 }  // namespace corvane::win32

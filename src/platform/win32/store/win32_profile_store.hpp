@@ -29,6 +29,8 @@ class Win32ProfileStore final : public ProfileStore {
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
+  // The file's bytes as it holds them, read through the file functions.
+  FileBytes Bytes(const String& path) override;
 };
 
 }  // namespace corvane::win32

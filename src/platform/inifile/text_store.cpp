@@ -1,0 +1,58 @@
+#include "inifile/text_store.hpp"
+
+namespace corvane::inifile {
+
+TextStore::TextStore(std::string bytes)
+    : document_(std::make_shared<const Document>(std::move(bytes))) {}
+
+std::vector<String> TextStore::SectionNames(const String&) {
+  return inifile::SectionNames(*document_);
+}
+
+std::vector<String> TextStore::KeyNames(const String&, const String& section) {
+  return inifile::KeyNames(*document_, section);
+}
+
+FileState TextStore::LoadTree(const String& path, TreeBuilder& builder) {
+  inifile::LoadTree(*document_, builder);
+  return State(path);
+}
+
+FileState TextStore::State(const String&) { return {version_, std::nullopt}; }
+
+NullableString TextStore::ReadString(const String&, const String& section, const String& key) {
+  return inifile::ReadString(*document_, section, key);
+}
+
+KeyLookup TextStore::LookUp(const String&, const String& section, const String& key) {
+  return {inifile::LookUp(*document_, section, key), std::nullopt};
+}
+
+WriteResult TextStore::WriteString(const String&, const String& section, const String& key,
+                                   const NullableString& value) {
+  return Take(inifile::WriteString(*document_, section, key, value));
+}
+
+WriteResult TextStore::AddSection(const String&, const String& section) {
+  return Take(inifile::AddSection(*document_, section));
+}
+
+WriteResult TextStore::WriteSection(const String&, const String& section,
+                                    const std::optional<std::vector<String>>& lines) {
+  return Take(inifile::WriteSection(*document_, section, lines));
+}
+
+FileBytes TextStore::Bytes(const String&) { return {document_->bytes(), std::nullopt}; }
+
+WriteResult TextStore::Take(Change change) {
+  WriteResult answer = AnswerWithoutBytes(change.kind);
+  answer.version_before = version_;
+  if (change.kind == EditKind::Changed) {
+    document_ = std::move(change.document);
+    ++version_;
+  }
+  answer.version_after = version_;
+  return answer;
+}
+
+}  // namespace corvane::inifile
