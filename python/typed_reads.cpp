@@ -40,22 +40,9 @@ py::object Real(const std::string& text) {
   return Converted(PyFloat_FromString(py::str(text).ptr()));
 }
 
-// configparser's words, in any case.
-py::object Boolean(const std::string& text) {
-  static constexpr std::pair<std::string_view, bool> kWords[] = {
-      {"1", true},  {"yes", true}, {"true", true},   {"on", true},
-      {"0", false}, {"no", false}, {"false", false}, {"off", false},
-  };
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (const auto& [word, value] : kWords) {
-    if (std::equal(text.begin(), text.end(), word.begin(), word.end(),
-                   [&](char a, char b) { return lower(a) == b; })) {
-      return py::bool_(value);
-    }
-  }
-  return py::object();
-}
-
+// Reads the value: as int() or float() reads its text, or (convert null)
+// as IniFile::Get<bool> does, so that a file's booleans read alike from C++
+// and Python.
 struct Reading {
   const char* method;
   const char* what;  // in the description of the error: "is not <what>"
@@ -81,7 +68,7 @@ const Reading kReadings[] = {
      "getfloat($self, key, fallback=None)\n--\n\n"
      "The value as a float, as IniFile.getfloat reads it, or fallback when the key\n"
      "is not there."},
-    {"getboolean", "a boolean (1, yes, true, on, 0, no, false, off)", &Boolean,
+    {"getboolean", "a boolean", nullptr,
      "getboolean($self, section, key, fallback=None)\n--\n\n"
      "The value as a bool: True for 1, yes, true or on, False for 0, no, false or\n"
      "off, in any case; fallback when the section or the key is not there. Raises\n"
@@ -98,6 +85,10 @@ py::object Read(const Reading& reading, Ini& ini, const py::handle& section, con
                 const py::object& fallback) {
   const std::string s = SectionName(section);
   const std::string k = KeyName(key);
+  if (!reading.convert) {
+    const std::optional<bool> value = ini.With([&](IniFile& file) { return file.Get<bool>(s, k); });
+    return value ? py::bool_(*value) : fallback;
+  }
   const std::optional<std::string> text = ini.With([&](IniFile& file) { return file.Get(s, k); });
   if (!text) return fallback;
   py::object value = reading.convert(*text);

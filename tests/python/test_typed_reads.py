@@ -49,7 +49,7 @@ NOT_VALUES = [
     ("getint", "", "an integer"), ("getint", "0x10", "an integer"),
     ("getint", "12abc", "an integer"), ("getint", "1\t2", "an integer"),
     ("getfloat", "abc", "a number"), ("getfloat", "", "a number"), ("getfloat", "1,5", "a number"),
-    *[("getboolean", text, "a boolean (1, yes, true, on, 0, no, false, off)")
+    *[("getboolean", text, "a boolean (1, yes, true, on or 0, no, false, off)")
       for text in ["2", "y", "yes please", "", '" yes "', "ja"]],
 ]
 
