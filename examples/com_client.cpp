@@ -3,8 +3,14 @@
 // create an INI file, add a section and a key, read the value back, and
 // show an error with its number, source and description.
 //
-// Build (mingw-w64):  x86_64-w64-mingw32-g++ -municode -o client.exe client.cpp Corvane_i.c -lole32
-// -loleaut32 -luuid Build (MSVC):       cl /EHsc client.cpp Corvane_i.c ole32.lib oleaut32.lib
+// clang-format off
+// Build in this folder, for the bitness of the Corvane.dll it is to load
+// (mingw-w64; -static puts the toolchain's runtime into client.exe):
+//   x86_64-w64-mingw32-g++ -municode -static -o client.exe client.cpp Corvane_i.c -lole32 -loleaut32 -luuid
+//   i686-w64-mingw32-g++ -municode -static -o client.exe client.cpp Corvane_i.c -lole32 -loleaut32 -luuid
+// (in an MSYS2 MINGW64 or MINGW32 shell the compiler is plain g++), or with MSVC:
+//   cl /EHsc client.cpp Corvane_i.c ole32.lib oleaut32.lib
+// clang-format on
 // Usage: client DIRECTORY   (Corvane.dll of the client's bitness registered)
 
 #include <windows.h>

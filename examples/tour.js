@@ -4,7 +4,16 @@
 // Usage: cscript tour.js DIRECTORY
 
 var dir = WScript.Arguments(0);
-var helper = new ActiveXObject("Corvane.clsHelper");
+var helper;
+// Without a registration that programs of this bitness can see there is no
+// tour: say so, rather than stop without a word.
+try {
+  helper = new ActiveXObject("Corvane.clsHelper");
+} catch (e) {
+  WScript.Echo("Corvane.clsHelper cannot be created (error " + e.number + ": " + e.description +
+               "). Run install.cmd, and see what it reports.");
+  WScript.Quit(1);
+}
 var fso = new ActiveXObject("Scripting.FileSystemObject");
 var unexpected = 0;
 

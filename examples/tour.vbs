@@ -6,7 +6,16 @@ Option Explicit
 
 Dim dir, helper, fso, file, ini, section, key, stream, unexpected
 dir = WScript.Arguments(0)
+' Without a registration that programs of this bitness can see there is no
+' tour: say so, rather than stop without a word.
+On Error Resume Next
 Set helper = CreateObject("Corvane.clsHelper")
+If Err.Number <> 0 Then
+  WScript.Echo "Corvane.clsHelper cannot be created (error " & Err.Number & ": " & _
+               Err.Description & "). Run install.cmd, and see what it reports."
+  WScript.Quit 1
+End If
+On Error Goto 0
 Set fso = CreateObject("Scripting.FileSystemObject")
 unexpected = 0
 

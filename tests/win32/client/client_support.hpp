@@ -61,6 +61,11 @@ std::wstring ClearedInWindowsDirectory(const std::wstring& name);
 std::string ReadFile(const std::wstring& path);
 void WriteFile(const std::wstring& path, const std::string& bytes);
 
+// The bytes of a UTF-16 file holding `text`: the byte-order mark, then each
+// unit in little-endian (or big-endian) order.
+std::string Utf16File(const std::u16string& text);
+std::string Utf16BigEndianFile(const std::u16string& text);
+
 Bstr NewBstr(const std::wstring& text);
 std::wstring Text(BSTR text);
 

@@ -7,6 +7,7 @@
 
 #include "client_support.hpp"
 #include "store/win32_profile_store.hpp"
+#include "text/ansi_text.hpp"
 
 namespace corvane::client {
 namespace {
@@ -160,6 +161,155 @@ TEST_F(Store, AddressesAPathWithoutADirectoryAsTheFileSystemDoes) {
     EXPECT_EQ(store_.KeyNames(path, u"t"), std::vector<String>{u"p"});
     EXPECT_EQ(GetFileAttributesW(misplaced.c_str()), INVALID_FILE_ATTRIBUTES) << Wide(path);
   }
+}
+
+// Text beyond code page 1252: CJK, Greek, and an emoji as a surrogate pair.
+constexpr char16_t kCafe[] = u"caf\u00e9 \u65e5\u672c";
+constexpr char16_t kGreek[] = u"\u03b1\u03b2\u03b3";
+constexpr char16_t kEmoji[] = u"\U0001F600";
+
+TEST_F(Store, ReadsAUtf16FileExactly) {
+  Given(Utf16File(u"[s]\r\nk=" + String(kCafe) + u"\r\n\u03a3=" + kGreek + u"\r\ne=" + kEmoji +
+                  u"\r\nempty=\r\n[\u65e5\u672c]\r\nx=1\r\n"));
+  EXPECT_EQ(store_.SectionNames(path_), (std::vector<String>{u"s", u"\u65e5\u672c"}));
+  EXPECT_EQ(store_.KeyNames(path_, u"s"), (std::vector<String>{u"k", u"\u03a3", u"e", u"empty"}));
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), kCafe);
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"\u03a3"), kGreek);
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"e"), kEmoji);
+  EXPECT_EQ(store_.ReadString(path_, u"\u65e5\u672c", u"x"), u"1");
+  EXPECT_EQ(store_.LookUp(path_, u"s", u"empty").value, u"");
+  EXPECT_EQ(store_.LookUp(path_, u"s", u"none").value, std::nullopt);
+  EXPECT_EQ(store_.LookUp(path_, u"s", u"e").value, kEmoji);
+}
+
+TEST_F(Store, WritesAUtf16FileExactly) {
+  const String start = u"[s]\r\nk=" + String(kCafe) + u"\r\n";
+  Given(Utf16File(start));
+  // A value written back as it was read leaves every byte.
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"k", *store_.ReadString(path_, u"s", u"k")).ok());
+  EXPECT_EQ(Content(), Utf16File(start));
+  // Text the code page cannot hold goes in as it is: a key, a section, lines.
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"\u03a3", kEmoji).ok());
+  ASSERT_TRUE(store_.AddSection(path_, u"\u65e5\u672c").ok());
+  ASSERT_TRUE(
+      store_.WriteSection(path_, u"\u0416", std::vector<String>{u"p=" + String(kGreek)}).ok());
+  EXPECT_EQ(Content(), Utf16File(start + u"\u03a3=" + kEmoji +
+                                 u"\r\n[\u65e5\u672c]\r\n[\u0416]\r\np=" + kGreek + u"\r\n"));
+  EXPECT_EQ(store_.AddSection(path_, u"\u65e5\u672c").status, WriteResult::Status::Held);
+  // Deleting a key and a section.
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"k", std::nullopt).ok());
+  ASSERT_TRUE(store_.WriteSection(path_, u"\u65e5\u672c", std::nullopt).ok());
+  EXPECT_EQ(Content(), Utf16File(u"[s]\r\n\u03a3=" + String(kEmoji) + u"\r\n[\u0416]\r\np=" +
+                                 kGreek + u"\r\n"));
+}
+
+TEST_F(Store, AFileOfTheByteOrderMarkAloneIsAUtf16File) {
+  // What an editor saves as an empty UTF-16 file, to start one.
+  Given("\xFF\xFE");
+  ASSERT_TRUE(store_.AddSection(path_, u"\u65e5").ok());
+  ASSERT_TRUE(store_.WriteString(path_, u"\u65e5", u"k", kGreek).ok());
+  EXPECT_EQ(Content(), Utf16File(u"[\u65e5]\r\nk=" + String(kGreek) + u"\r\n"));
+}
+
+TEST_F(Store, FollowsAFileThatAnotherProgramSavesInAnotherEncoding) {
+  Given("[s]\r\nk=caf\xe9\r\n");
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), u"caf\u00e9");
+  Given(Utf16File(u"[s]\r\nk=" + String(kCafe) + u"\r\n"));
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), kCafe);
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"g", kGreek).ok());
+  Given("[s]\r\nk=v\r\n");
+  EXPECT_EQ(store_.WriteString(path_, u"s", u"g", kGreek).status,
+            WriteResult::Status::Unrepresentable);
+  EXPECT_EQ(Content(), "[s]\r\nk=v\r\n");
+}
+
+TEST_F(Store, KeepsAUtf16FileOfTheOtherByteOrder) {
+  Given(Utf16BigEndianFile(u"[s]\r\nk=" + String(kGreek) + u"\r\n"));
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), kGreek);
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"e", kEmoji).ok());
+  EXPECT_EQ(Content(),
+            Utf16BigEndianFile(u"[s]\r\nk=" + String(kGreek) + u"\r\ne=" + kEmoji + u"\r\n"));
+}
+
+TEST_F(Store, ListsSectionsAndLinesOfAUtf16FileLongerThanOneBuffer) {
+  constexpr int kCount = 4000;
+  String content;
+  String lines;
+  for (int i = 0; i < kCount; ++i) {
+    const String number = U(std::to_wstring(10000 + i));
+    content += u"[\u03b1" + number + u"]\r\n";
+    lines += u"\u03ba" + number + u"=v\r\n";
+  }
+  Given(Utf16File(content + u"[big]\r\n" + lines));
+  const auto names = store_.SectionNames(path_);
+  ASSERT_EQ(names.size(), kCount + 1u);
+  EXPECT_EQ(names.front(), u"\u03b110000");
+  const auto read = store_.KeyNames(path_, u"big");
+  ASSERT_EQ(read.size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(read.back(), u"\u03ba" + U(std::to_wstring(10000 + kCount - 1)));
+}
+
+TEST_F(Store, WritesValuesLongerThanTheAnsiLimitIntoAUtf16File) {
+  Given(Utf16File(u"[s]\r\nk=old\r\n"));
+  const String value(MAX_PROFILE_CHARS, u'\u03b1');
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"k", value).ok());
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), value);
+}
+
+TEST_F(Store, AddressesAUtf16FileAtAPathOutsideTheCodePage) {
+  const std::wstring folder = dir_ / L"\u65e5\u672c";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring file = folder + L"\\\u03b1.INI";
+  WriteFile(file, Utf16File(u"[s]\r\nk=v\r\n"));
+  const String path = U(file);
+  EXPECT_EQ(store_.ReadString(path, u"s", u"k"), u"v");
+  ASSERT_TRUE(store_.WriteString(path, u"s", u"k", kGreek).ok());
+  EXPECT_EQ(ReadFile(file), Utf16File(u"[s]\r\nk=" + String(kGreek) + u"\r\n"));
+  // A file in the code page at such a path cannot be named to the ANSI
+  // functions: it reads as nothing and refuses writes, as before.
+  const std::wstring ansi = folder + L"\\ansi.INI";
+  WriteFile(ansi, "[s]\r\nk=v\r\n");
+  EXPECT_EQ(store_.ReadString(U(ansi), u"s", u"k"), std::nullopt);
+  EXPECT_EQ(store_.WriteString(U(ansi), u"s", u"k", u"w").status,
+            WriteResult::Status::Unrepresentable);
+  EXPECT_EQ(ReadFile(ansi), "[s]\r\nk=v\r\n");
+}
+
+// What Wine does with a file that begins with the UTF-8 byte-order mark
+// (recorded here, not promised for Windows, which reads such a file in the
+// code page): it reads and writes UTF-8. The store reads it exactly and
+// writes only text the code page holds.
+TEST_F(Store, UnderWineReadsAUtf8FileWithItsMarkExactly) {
+  Given("\xEF\xBB\xBF[s]\r\nk=caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+  EXPECT_EQ(store_.SectionNames(path_), std::vector<String>{u"s"});
+  EXPECT_EQ(store_.ReadString(path_, u"s", u"k"), kCafe);
+  EXPECT_EQ(store_.WriteString(path_, u"s", u"g", kGreek).status,
+            WriteResult::Status::Unrepresentable);
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"e", u"\u00e9t\u00e9").ok());
+  EXPECT_EQ(Content(),
+            "\xEF\xBB\xBF[s]\r\nk=caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\ne=\xC3\xA9t\xC3\xA9\r\n");
+}
+
+TEST_F(Store, KeepsEveryByteOfACodePage1252File) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the check is written for code page 1252";
+  // Every byte from 0x80 up, the five that 1252 leaves undefined among them.
+  std::string bytes;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) bytes += static_cast<char>(byte);
+  Given("[s]\r\nk=" + bytes + "\r\n");
+  const NullableString value = store_.ReadString(path_, u"s", u"k");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->size(), bytes.size());
+  ASSERT_TRUE(store_.WriteString(path_, u"s", u"k", *value).ok());
+  EXPECT_EQ(Content(), "[s]\r\nk=" + bytes + "\r\n");
+}
+
+TEST(AnsiText, RefusesBytesThatAreNoTextOfTheCodePage) {
+  // Shift-JIS: a lead byte without its trail byte.
+  EXPECT_EQ(win32::FromCodePage(932, "a\x82"), std::nullopt);
+  EXPECT_EQ(win32::FromCodePage(932, "\x93\xfa"), u"\u65e5");
+  EXPECT_EQ(win32::FromCodePage(CP_UTF8, "\xC3"), std::nullopt);
+  EXPECT_EQ(win32::FromCodePage(1252, "caf\xe9"), u"caf\u00e9");
+  EXPECT_EQ(win32::FromCodePage(1252, ""), u"");
 }
 
 TEST_F(Store, AnswersTheWindowsCodeOfAFailedWrite) {

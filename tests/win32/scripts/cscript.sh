@@ -23,6 +23,20 @@ run_cscript() {
   return "$status"
 }
 
+# Runs a .vbs or .js file with wscript, the windowed host, of the same
+# bitness; prints what the host itself prints (a suite writes its own lines
+# to a file) and returns its exit status.
+run_wscript() {
+  local script=$1
+  shift
+  local status=0
+  local output
+  output=$("${CORVANE_WINE:-wine}" wscript.exe "$(windows_path "$script")" "$@" 2>&1) ||
+    status=$?
+  [[ -z $output ]] || printf '%s\n' "${output//$'\r'/}"
+  return "$status"
+}
+
 # Fails unless the cscript that run_cscript starts is of the architecture
 # CORVANE_HOST_ARCHITECTURE names (x86 or AMD64).
 check_host_architecture() {

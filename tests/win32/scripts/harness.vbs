@@ -1,7 +1,8 @@
 ' Shared part of the VBScript suites: the runner puts it in front of each
 ' suite. Wine's cscript ends a script silently on a runtime error and still
 ' exits 0, so every suite checks each result itself and ends with Finish,
-' whose summary line the runner requires.
+' whose summary line the runner requires. Under wscript, whose Echo opens a
+' message box, every line goes to host.log in the run's directory instead.
 Option Explicit
 
 Const errFileExistence = &H800403EA
@@ -17,19 +18,31 @@ Const errValueTooLarge = &H800403F4
 ' Longest value a key takes.
 Const MAX_PROFILE_CHARS = 32767
 
-Dim passed, failed, dir, helper, fso, errorTexts, probe
+Dim passed, failed, dir, helper, fso, errorTexts, probe, hostLog
 passed = 0
 failed = 0
 ' The run's own directory (Windows form, trailing backslash), holding fresh
 ' copies of the fixtures.
 dir = WScript.Arguments(0)
+Set fso = CreateObject("Scripting.FileSystemObject")
+If InStr(1, LCase(WScript.FullName), "wscript.exe") > 0 Then
+  Set hostLog = fso.CreateTextFile(dir & "host.log", True)
+End If
+
+' One line of the suite's output.
+Sub Say(line)
+  If IsObject(hostLog) Then
+    hostLog.WriteLine line
+  Else
+    WScript.Echo line
+  End If
+End Sub
 ' Created here for every suite; a suite that finds no helper stops at its first use.
 On Error Resume Next
 Set helper = CreateObject("Corvane.clsHelper")
-If Err.Number <> 0 Then WScript.Echo "Corvane.clsHelper cannot be created: " & Err.Description
+If Err.Number <> 0 Then Say "Corvane.clsHelper cannot be created: " & Err.Description
 Err.Clear
 On Error Goto 0
-Set fso = CreateObject("Scripting.FileSystemObject")
 ' Each suite's expected errors: name -> Array(number, source, description).
 Set errorTexts = CreateObject("Scripting.Dictionary")
 
@@ -46,7 +59,7 @@ Sub Check(what, actual, expected)
     passed = passed + 1
   Else
     failed = failed + 1
-    WScript.Echo "FAIL " & what & ": got " & TypeName(actual) & " [" & Visible(actual) & _
+    Say "FAIL " & what & ": got " & TypeName(actual) & " [" & Visible(actual) & _
                  "], expected " & TypeName(expected) & " [" & Visible(expected) & "]"
   End If
 End Sub
@@ -102,6 +115,7 @@ Function Reopened()
 End Function
 
 Sub Finish()
-  WScript.Echo passed & " passed, " & failed & " failed"
+  Say passed & " passed, " & failed & " failed"
+  If IsObject(hostLog) Then hostLog.Close
   WScript.Quit failed
 End Sub

@@ -3,9 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
 
+#include "core/errors.hpp"
 #include "core/names.hpp"
 #include "inifile/text_rules.hpp"
 #include "text/ansi_text.hpp"
@@ -24,14 +28,17 @@ constexpr DWORD kLargestBuffer = 1u << 30;
 // and reports success. Such values are written through the wide function.
 constexpr std::size_t kLongestAnsiArgument = 32766;
 // Key written and deleted again to make an empty section exist.
-constexpr const char* kPlaceholderKey = "placeholder";
+constexpr const char16_t* kPlaceholderKey = u"placeholder";
+// The source of the error that a read raises (the file object's class).
+constexpr const char16_t* kSource = u"Corvane.clsCorvane";
 
 // Asks `call(buffer, size)` until the answer is whole. `cutMargin` is how
 // far below the size a cut answer lands: 2 for lists, 1 for a string.
-template <class Call>
-std::string WholeAnswer(DWORD cutMargin, Call call) {
+// Unit is char for the ANSI functions, wchar_t for the wide ones.
+template <class Unit, class Call>
+std::basic_string<Unit> WholeAnswer(DWORD cutMargin, Call call) {
   for (DWORD size = MAX_PROFILE_CHARS;; size *= kBufferGrowth) {
-    std::string buffer(size, '\0');
+    std::basic_string<Unit> buffer(size, Unit(0));
     const DWORD n = call(buffer.data(), size);
     if (n != size - cutMargin) {
       buffer.resize(std::min(n, size));
@@ -39,20 +46,6 @@ std::string WholeAnswer(DWORD cutMargin, Call call) {
     }
     if (size > kLargestBuffer / kBufferGrowth) throw std::bad_alloc();
   }
-}
-
-// A list answer: entries each ended by a NUL.
-std::vector<String> SplitList(const std::string& answer) {
-  std::vector<String> entries;
-  if (answer.size() < 2) return entries;
-  std::size_t start = 0;
-  while (start < answer.size()) {
-    std::size_t end = answer.find('\0', start);
-    if (end == std::string::npos) end = answer.size();
-    entries.push_back(FromAnsi(std::string_view(answer).substr(start, end - start)));
-    start = end + 1;
-  }
-  return entries;
 }
 
 // The path resolved as the file system resolves it (against the current
@@ -70,13 +63,6 @@ std::optional<String> FullPath(const String& path) {
     if (n < buffer.size()) return FromWide(buffer.data(), n);
     buffer.resize(n);
   }
-}
-
-// The full path in the ANSI code page, for a read; nullopt when it cannot be
-// resolved or represented, so that the read finds nothing.
-std::optional<std::string> AnsiFullPath(const String& path) {
-  const auto full = FullPath(path);
-  return full ? ToAnsi(*full) : std::nullopt;
 }
 
 WriteResult Failed(DWORD code) { return WriteResult::Error(code, SystemMessage(code)); }
@@ -125,10 +111,124 @@ std::optional<StoreFailure> Unreadable(const String& path) {
   return ReadHandle(*full).failure();
 }
 
-std::vector<String> ListSections(const std::string& file) {
-  return SplitList(WholeAnswer(2, [&](char* buffer, DWORD size) {
-    return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
-  }));
+// How the platform reads and writes a file, told by its first bytes.
+enum class Encoding {
+  Ansi,       // no byte-order mark (a missing or empty file too): the ANSI code page
+  Utf16,      // a UTF-16 byte-order mark, either order: the platform's Unicode file
+  Utf8Marked  // the UTF-8 byte-order mark: Wine reads and writes UTF-8, Windows the code page
+};
+
+// The encoding the file's first bytes give; Ansi for a file that cannot be
+// opened (missing, a directory, locked), which the ANSI functions read as
+// before.
+Encoding ReadEncoding(const String& fullPath) {
+  HANDLE file = CreateFileW(Wide(fullPath), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Encoding::Ansi;
+  unsigned char start[3] = {};
+  DWORD read = 0;
+  const BOOL ok = ReadFile(file, start, sizeof start, &read, nullptr);
+  CloseHandle(file);
+  if (!ok || read < 2) return Encoding::Ansi;
+  if ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)) {
+    return Encoding::Utf16;
+  }
+  if (read == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) {
+    return Encoding::Utf8Marked;
+  }
+  return Encoding::Ansi;
+}
+
+}  // namespace
+
+// Opening a file to read its first bytes costs a round trip to the system
+// (some 250 us under Wine, as much as the profile call itself); its
+// attributes cost a few. The first bytes of a path are read again only when
+// its size, creation or last write time changed.
+class EncodingCache {
+ public:
+  Encoding Of(const String& fullPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Wide(fullPath), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return Encoding::Ansi;
+    }
+    const Stamp stamp{data.nFileSizeHigh, data.nFileSizeLow, Ticks(data.ftCreationTime),
+                      Ticks(data.ftLastWriteTime)};
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      const auto known = known_.find(fullPath);
+      if (known != known_.end() && known->second.stamp == stamp) return known->second.encoding;
+    }
+    const Encoding encoding = ReadEncoding(fullPath);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (known_.size() >= kLargestCount) known_.clear();
+    known_[fullPath] = {stamp, encoding};
+    return encoding;
+  }
+
+ private:
+  // Files whose encodings are kept at once; more start the cache anew.
+  static constexpr std::size_t kLargestCount = 64;
+
+  struct Stamp {
+    DWORD sizeHigh;
+    DWORD sizeLow;
+    std::uint64_t created;
+    std::uint64_t written;
+    bool operator==(const Stamp& other) const {
+      return sizeHigh == other.sizeHigh && sizeLow == other.sizeLow && created == other.created &&
+             written == other.written;
+    }
+  };
+  struct Known {
+    Stamp stamp;
+    Encoding encoding;
+  };
+
+  static std::uint64_t Ticks(const FILETIME& time) {
+    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  }
+
+  std::mutex mutex_;
+  std::map<String, Known> known_;
+};
+
+namespace {
+
+// Text of the file that its code page cannot give as characters (never the
+// case for an answer of the platform's own ANSI functions, which convert
+// the file's text to the code page themselves): refused, rather than read
+// as a default character.
+[[noreturn]] void RaiseUndecodable(const String& path) {
+  const std::string digits = std::to_string(GetACP());
+  throw AutomationError(errIllegalChars, ErrorKind::FileFailed, kSource,
+                        u"The INI file '" + path +
+                            u"' holds bytes that are no text of the code page " +
+                            String(digits.begin(), digits.end()) + u"; they cannot be read.");
+}
+
+String Decoded(std::string_view ansi, const String& path) {
+  std::optional<String> text = FromAnsi(ansi);
+  if (!text) RaiseUndecodable(path);
+  return std::move(*text);
+}
+
+// A list answer: entries each ended by a NUL.
+template <class Unit, class Convert>
+std::vector<String> SplitList(const std::basic_string<Unit>& answer, Convert convert) {
+  std::vector<String> entries;
+  if (answer.size() < 2) return entries;
+  const std::basic_string_view<Unit> all(answer);
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find(Unit(0), start);
+    if (end == std::string::npos) end = all.size();
+    entries.push_back(convert(all.substr(start, end - start)));
+    start = end + 1;
+  }
+  return entries;
 }
 
 bool Listed(const std::vector<String>& names, const String& name) {
@@ -138,36 +238,185 @@ bool Listed(const std::vector<String>& names, const String& name) {
   });
 }
 
-// Some kernel32 builds (Wine's) answer success to an empty section text for
-// a section that does not exist, and write nothing. The section is then
-// made by writing a key into it and deleting that key again.
-WriteResult EnsureSectionListed(const std::string& file, const String& section,
-                                const std::string& name) {
-  if (Listed(ListSections(file), section)) return WriteResult::Ok();
-  const WriteResult added =
-      Outcome(WritePrivateProfileStringA(name.c_str(), kPlaceholderKey, "", file.c_str()));
-  if (!added.ok()) return added;
-  return Outcome(WritePrivateProfileStringA(name.c_str(), kPlaceholderKey, nullptr, file.c_str()));
-}
+// One file as the profile functions address it: its full path, and the
+// forms of the functions that carry its text. A UTF-16 file goes through
+// the wide forms, every character exactly; a file without a byte-order
+// mark through the ANSI forms with the names, values and path in the ANSI
+// code page; a file with the UTF-8 mark is read through the wide forms (its
+// text exactly where the platform reads it as UTF-8, as Wine does) and
+// written with text the code page holds (which is all that Windows, reading
+// it in the code page, can keep).
+class Profile {
+ public:
+  // nullopt, with the reason in GetLastError, when the path cannot be resolved.
+  static std::optional<Profile> Of(const String& path, EncodingCache& encodings) {
+    std::optional<String> full = FullPath(path);
+    if (!full) return std::nullopt;
+    const Encoding encoding = encodings.Of(*full);
+    return Profile(std::move(*full), encoding);
+  }
+
+  // Nothing where the file cannot be addressed in the code page (reads of
+  // an ANSI file at such a path find nothing).
+  std::optional<std::vector<String>> SectionNames() const {
+    if (ReadsWide()) {
+      return SplitList(WholeAnswer<wchar_t>(2,
+                                            [&](wchar_t* buffer, DWORD size) {
+                                              return GetPrivateProfileSectionNamesW(buffer, size,
+                                                                                    Wide(path_));
+                                            }),
+                       FromWideView);
+    }
+    if (!ansiPath_) return std::nullopt;
+    return SplitList(WholeAnswer<char>(2,
+                                       [&](char* buffer, DWORD size) {
+                                         return GetPrivateProfileSectionNamesA(buffer, size,
+                                                                               ansiPath_->c_str());
+                                       }),
+                     [&](std::string_view entry) { return Decoded(entry, path_); });
+  }
+
+  // The section's lines; nothing where the file cannot hold the name.
+  std::optional<std::vector<String>> SectionLines(const String& section) const {
+    if (ReadsWide()) {
+      return SplitList(WholeAnswer<wchar_t>(2,
+                                            [&](wchar_t* buffer, DWORD size) {
+                                              return GetPrivateProfileSectionW(
+                                                  Wide(section), buffer, size, Wide(path_));
+                                            }),
+                       FromWideView);
+    }
+    const auto name = ToAnsi(section);
+    if (!ansiPath_ || !name) return std::nullopt;
+    return SplitList(WholeAnswer<char>(2,
+                                       [&](char* buffer, DWORD size) {
+                                         return GetPrivateProfileSectionA(name->c_str(), buffer,
+                                                                          size, ansiPath_->c_str());
+                                       }),
+                     [&](std::string_view line) { return Decoded(line, path_); });
+  }
+
+  // The platform's answer for the key; empty where it finds nothing.
+  String Value(const String& section, const String& key) const {
+    if (ReadsWide()) {
+      const std::wstring value = WholeAnswer<wchar_t>(1, [&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileStringW(Wide(section), Wide(key), L"", buffer, size, Wide(path_));
+      });
+      return FromWide(value.data(), value.size());
+    }
+    const auto sectionName = ToAnsi(section);
+    const auto keyName = ToAnsi(key);
+    if (!ansiPath_ || !sectionName || !keyName) return String();
+    const std::string value = WholeAnswer<char>(1, [&](char* buffer, DWORD size) {
+      return GetPrivateProfileStringA(sectionName->c_str(), keyName->c_str(), "", buffer, size,
+                                      ansiPath_->c_str());
+    });
+    return Decoded(value, path_);
+  }
+
+  WriteResult WriteString(const String& section, const String& key,
+                          const NullableString& value) const {
+    if (!Holds(section) || !Holds(key)) return WriteResult::CannotRepresent();
+    if (value && !Holds(*value)) return WriteResult::CannotRepresentValue();
+    if (encoding_ == Encoding::Ansi) {
+      if (!ansiPath_) return WriteResult::CannotRepresent();
+      const auto text = value ? ToAnsi(*value) : std::optional<std::string>();
+      // A value longer than the ANSI function carries goes through the wide
+      // one, which converts it to the code page (that holds it, as tested).
+      if (!value || text->size() <= kLongestAnsiArgument) {
+        return Outcome(WritePrivateProfileStringA(ToAnsi(section)->c_str(), ToAnsi(key)->c_str(),
+                                                  text ? text->c_str() : nullptr,
+                                                  ansiPath_->c_str()));
+      }
+    }
+    return Outcome(WritePrivateProfileStringW(Wide(section), Wide(key),
+                                              value ? Wide(*value) : nullptr, Wide(path_)));
+  }
+
+  WriteResult WriteSection(const String& section,
+                           const std::optional<std::vector<String>>& lines) const {
+    if (!Holds(section) || (encoding_ == Encoding::Ansi && !ansiPath_)) {
+      return WriteResult::CannotRepresent();
+    }
+    if (!lines) return WriteText(section, nullptr);
+    // The section text: each line ended by a NUL, the whole by another.
+    String text;
+    for (const String& line : *lines) {
+      if (!Holds(line)) return WriteResult::CannotRepresent();
+      text += line;
+      text += u'\0';
+    }
+    text += u'\0';
+    const WriteResult written = WriteText(section, &text);
+    if (!written.ok() || !lines->empty()) return written;
+    return EnsureSectionListed(section);
+  }
+
+ private:
+  Profile(String path, Encoding encoding)
+      : path_(std::move(path)),
+        encoding_(encoding),
+        ansiPath_(encoding == Encoding::Ansi ? ToAnsi(path_) : std::nullopt) {}
+
+  static String FromWideView(std::wstring_view text) { return FromWide(text.data(), text.size()); }
+
+  bool ReadsWide() const { return encoding_ != Encoding::Ansi; }
+
+  // Whether the file can hold the text: everything in a UTF-16 file, else
+  // what the code page represents exactly.
+  bool Holds(const String& text) const {
+    return encoding_ == Encoding::Utf16 || ToAnsi(text).has_value();
+  }
+
+  // text: the lines, each ended by a NUL, and a NUL; null deletes the section.
+  WriteResult WriteText(const String& section, const String* text) const {
+    if (encoding_ != Encoding::Ansi) {
+      return Outcome(
+          WritePrivateProfileSectionW(Wide(section), text ? Wide(*text) : nullptr, Wide(path_)));
+    }
+    const auto name = ToAnsi(section);
+    const auto ansi = text ? ToAnsi(*text) : std::optional<std::string>();
+    return Outcome(WritePrivateProfileSectionA(name->c_str(), ansi ? ansi->data() : nullptr,
+                                               ansiPath_->c_str()));
+  }
+
+  // Some kernel32 builds (Wine's) answer success to an empty section text
+  // for a section that does not exist, and write nothing. The section is
+  // then made by writing a key into it and deleting that key again.
+  WriteResult EnsureSectionListed(const String& section) const {
+    const auto names = SectionNames();
+    if (names && Listed(*names, section)) return WriteResult::Ok();
+    const WriteResult added = WriteString(section, kPlaceholderKey, String());
+    if (!added.ok()) return added;
+    return WriteString(section, kPlaceholderKey, std::nullopt);
+  }
+
+  String path_;
+  Encoding encoding_;
+  // The path in the code page, for the ANSI functions; none for a file of
+  // another encoding, and where the code page cannot represent the path.
+  std::optional<std::string> ansiPath_;
+};
 
 }  // namespace
 
+Win32ProfileStore::Win32ProfileStore() : encodings_(std::make_unique<EncodingCache>()) {}
+
+Win32ProfileStore::~Win32ProfileStore() = default;
+
 std::vector<String> Win32ProfileStore::SectionNames(const String& path) {
-  const auto file = AnsiFullPath(path);
-  if (!file) return {};
-  return ListSections(*file);
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return {};
+  return profile->SectionNames().value_or(std::vector<String>());
 }
 
 std::vector<String> Win32ProfileStore::KeyNames(const String& path, const String& section) {
-  const auto file = AnsiFullPath(path);
-  const auto name = ToAnsi(section);
-  if (!file || !name) return {};
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return {};
   // The platform lists the section's lines; their key names follow the
   // parser's rule.
   std::vector<String> names;
-  for (const String& line : SplitList(WholeAnswer(2, [&](char*buffer, DWORD size) {
-         return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
-       }))) {
+  for (const String& line : profile->SectionLines(section).value_or(std::vector<String>())) {
     if (const auto key = inifile::KeyNameOfLine(std::u16string_view(line)))
       names.emplace_back(*key);
   }
@@ -176,31 +425,29 @@ std::vector<String> Win32ProfileStore::KeyNames(const String& path, const String
 
 NullableString Win32ProfileStore::ReadString(const String& path, const String& section,
                                              const String& key) {
-  const auto file = AnsiFullPath(path);
-  const auto sectionName = ToAnsi(section);
-  const auto keyName = ToAnsi(key);
-  if (!file || !sectionName || !keyName) return std::nullopt;
-  const std::string value = WholeAnswer(1, [&](char* buffer, DWORD size) {
-    return GetPrivateProfileStringA(sectionName->c_str(), keyName->c_str(), "", buffer, size,
-                                    file->c_str());
-  });
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return std::nullopt;
+  String value = profile->Value(section, key);
   if (value.empty()) return std::nullopt;
-  return FromAnsi(value);
+  return value;
 }
 
 KeyLookup Win32ProfileStore::LookUp(const String& path, const String& section, const String& key) {
   KeyLookup lookup;
-  lookup.value = ReadString(path, section, key);
-  if (lookup.value) return lookup;
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return lookup;
+  String value = profile->Value(section, key);
+  if (!value.empty()) {
+    lookup.value = std::move(value);
+    return lookup;
+  }
   lookup.unreadable = Unreadable(path);
+  if (lookup.unreadable) return lookup;
   // The platform reads a missing key as it reads an empty one; the
   // section's lines tell them apart, by the parser's rule for a key's line.
-  const auto file = AnsiFullPath(path);
-  const auto name = ToAnsi(String(names::Trim<char16_t>(section)));
-  if (lookup.unreadable || !file || !name) return lookup;
-  for (const String& line : SplitList(WholeAnswer(2, [&](char*buffer, DWORD size) {
-         return GetPrivateProfileSectionA(name->c_str(), buffer, size, file->c_str());
-       }))) {
+  const auto lines = profile->SectionLines(String(names::Trim<char16_t>(section)));
+  if (!lines) return lookup;
+  for (const String& line : *lines) {
     const auto lineKey = inifile::KeyNameOfLine(std::u16string_view(line));
     const std::u16string_view lineName = lineKey ? *lineKey : names::Trim<char16_t>(line);
     if (names::SameStoredName<char16_t>(lineName, key)) {
@@ -217,53 +464,28 @@ FileState Win32ProfileStore::State(const String& path) {
 
 WriteResult Win32ProfileStore::WriteString(const String& path, const String& section,
                                            const String& key, const NullableString& value) {
-  const auto full = FullPath(path);
-  if (!full) return Failed(GetLastError());
-  const auto file = ToAnsi(*full);
-  const auto sectionName = ToAnsi(section);
-  const auto keyName = ToAnsi(key);
-  const auto text = value ? ToAnsi(*value) : std::optional<std::string>();
-  if (!file || !sectionName || !keyName) return WriteResult::CannotRepresent();
-  if (value && !text) return WriteResult::CannotRepresentValue();
-  if (text && text->size() > kLongestAnsiArgument) {
-    return Outcome(WritePrivateProfileStringW(Wide(section), Wide(key), Wide(*value), Wide(*full)));
-  }
-  return Outcome(WritePrivateProfileStringA(sectionName->c_str(), keyName->c_str(),
-                                            text ? text->c_str() : nullptr, file->c_str()));
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return Failed(GetLastError());
+  return profile->WriteString(section, key, value);
 }
 
 WriteResult Win32ProfileStore::AddSection(const String& path, const String& section) {
   // The platform's functions take no lock: between the test and the write
   // another program may add the section, whose keys the write then empties.
-  const auto file = AnsiFullPath(path);
-  if (file && Listed(ListSections(*file), String(names::Trim<char16_t>(section)))) {
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return Failed(GetLastError());
+  const auto names = profile->SectionNames();
+  if (names && Listed(*names, String(names::Trim<char16_t>(section)))) {
     return WriteResult::AlreadyHeld();
   }
-  return WriteSection(path, section, std::vector<String>{});
+  return profile->WriteSection(section, std::vector<String>{});
 }
 
 WriteResult Win32ProfileStore::WriteSection(const String& path, const String& section,
                                             const std::optional<std::vector<String>>& lines) {
-  const auto full = FullPath(path);
-  if (!full) return Failed(GetLastError());
-  const auto file = ToAnsi(*full);
-  const auto name = ToAnsi(section);
-  if (!file || !name) return WriteResult::CannotRepresent();
-  if (!lines) return Outcome(WritePrivateProfileSectionA(name->c_str(), nullptr, file->c_str()));
-
-  // The section text: each line ended by a NUL, the whole by another.
-  std::string text;
-  for (const String& line : *lines) {
-    const auto ansi = ToAnsi(line);
-    if (!ansi) return WriteResult::CannotRepresent();
-    text += *ansi;
-    text += '\0';
-  }
-  text += '\0';
-  const WriteResult written =
-      Outcome(WritePrivateProfileSectionA(name->c_str(), text.data(), file->c_str()));
-  if (!written.ok() || !lines->empty()) return written;
-  return EnsureSectionListed(*file, section, *name);
+  const auto profile = Profile::Of(path, *encodings_);
+  if (!profile) return Failed(GetLastError());
+  return profile->WriteSection(section, lines);
 }
 
 FileBytes Win32ProfileStore::Bytes(const String& path) {

@@ -37,13 +37,20 @@ std::optional<std::string> ToAnsi(const String& text) {
   return ansi;
 }
 
-String FromAnsi(std::string_view text) {
+std::optional<String> FromAnsi(std::string_view text) { return FromCodePage(GetACP(), text); }
+
+std::optional<String> FromCodePage(unsigned codePage, std::string_view text) {
   if (text.empty()) return String();
-  const int ansiLength = Length(text.size());
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), ansiLength, nullptr, 0);
+  const int length = Length(text.size());
+  // MB_ERR_INVALID_CHARS: an answer of 0 rather than a default character.
+  const int size =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (size == 0) return std::nullopt;
   String wide(static_cast<std::size_t>(size), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), ansiLength, reinterpret_cast<wchar_t*>(wide.data()),
-                      size);
+  if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length,
+                          reinterpret_cast<wchar_t*>(wide.data()), size) != size) {
+    return std::nullopt;
+  }
   return wide;
 }
 

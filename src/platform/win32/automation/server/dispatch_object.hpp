@@ -4,6 +4,8 @@
 // (the OLE headers build on windows.h)
 #include <oaidl.h>
 
+#include <functional>
+
 #include "automation/com/variant.hpp"
 #include "automation/server/error_transport.hpp"
 #include "automation/server/script_arguments.hpp"
@@ -46,6 +48,52 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID locale, WORD flags,
                                    DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                                    UINT* argumentError) override {
+    // The result is an out-parameter: empty from the start (unless the
+    // caller made it one of the arguments), and emptied again when the call
+    // fails, so that no failed call leaves the caller a null object to use.
+    const bool owned = result && !IsArgument(result, params);
+    if (owned) VariantInit(result);
+    const HRESULT status =
+        Dispatch(member, iid, locale, flags, params, result, exception, argumentError);
+    if (FAILED(status) && owned) EmptyAfterFailure(*result);
+    return status;
+  }
+
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+    return iid == __uuidof(Interface) ? S_OK : S_FALSE;
+  }
+
+ protected:
+  DispatchObject() : type_(TypeOf(__uuidof(Interface))) {}
+  virtual ~DispatchObject() = default;
+
+  // A member's body, with the failures it raises reported as this interface's.
+  template <class Body>
+  HRESULT Call(Body&& body) noexcept {
+    return Guarded(__uuidof(Interface), body);
+  }
+
+ private:
+  static bool IsArgument(const VARIANT* result, const DISPPARAMS* params) {
+    if (!params || !params->rgvarg) return false;
+    const std::less<const VARIANT*> before;
+    return !before(result, params->rgvarg) && before(result, params->rgvarg + params->cArgs);
+  }
+
+  // What a failed call left in the result: the platform's ITypeInfo::Invoke
+  // copies the member's result out even when the member failed (a null
+  // VT_DISPATCH for a member returning an object), which a script host then
+  // uses as an object.
+  static void EmptyAfterFailure(VARIANT& result) {
+    const VARTYPE type = V_VT(&result);
+    const bool nullInterface = (type == VT_DISPATCH && !V_DISPATCH(&result)) ||
+                               (type == VT_UNKNOWN && !V_UNKNOWN(&result));
+    if (!nullInterface) VariantClear(&result);
+    V_VT(&result) = VT_EMPTY;
+  }
+
+  HRESULT Dispatch(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (!params) return E_POINTER;
     if (const HRESULT shape = CheckShape(*params); FAILED(shape)) return shape;
@@ -66,21 +114,6 @@ class DispatchObject : public UnknownObject<Interface, ISupportErrorInfo> {
     return FAILED(adapted) ? adapted : status;
   }
 
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
-    return iid == __uuidof(Interface) ? S_OK : S_FALSE;
-  }
-
- protected:
-  DispatchObject() : type_(TypeOf(__uuidof(Interface))) {}
-  virtual ~DispatchObject() = default;
-
-  // A member's body, with the failures it raises reported as this interface's.
-  template <class Body>
-  HRESULT Call(Body&& body) noexcept {
-    return Guarded(__uuidof(Interface), body);
-  }
-
- private:
   // Gets the property `member` and calls its value's default member with
   // the call's arguments, flags and result.
   HRESULT InvokeDefaultMemberOf(DISPID member, LCID locale, WORD flags, DISPPARAMS* params,

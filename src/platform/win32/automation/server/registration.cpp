@@ -119,6 +119,24 @@ std::wstring DirectoryOf(const std::wstring& path) {
   return path.substr(0, path.find_last_of(L'\\'));
 }
 
+// The keys that registering may have created above ours, deleted where
+// unregistering left them empty: a user's hive often had no CLSID,
+// Interface or TypeLib key (Wine's, not even Software\Classes) before. An
+// empty key holds nothing that anyone could need; one with anything in it
+// stays.
+void RemoveEmptyParents(HKEY root) noexcept {
+  for (const REGSAM view : {kOwnView, kOtherView}) {
+    for (const wchar_t* parent : {L"CLSID", L"Interface", L"TypeLib"}) {
+      DeleteRegistryKeyIfEmpty(root, Keys::Path(parent), view);
+    }
+  }
+  // Where 64-bit Windows keeps the 32-bit view of those keys.
+  DeleteRegistryKeyIfEmpty(root, Keys::Path(L"Wow6432Node"), KEY_WOW64_64KEY);
+  if (root == HKEY_CURRENT_USER) {
+    DeleteRegistryKeyIfEmpty(root, L"Software\\Classes", KEY_WOW64_64KEY);
+  }
+}
+
 }  // namespace
 
 HRESULT RegisterServer(Scope scope) noexcept {
@@ -152,7 +170,7 @@ HRESULT RegisterServer(Scope scope) noexcept {
 }
 
 HRESULT UnregisterServer(Scope scope) noexcept {
-  return Guarded(IID_NULL, [scope] {
+  const HRESULT status = Guarded(IID_NULL, [scope] {
     const std::wstring module(Wide(ModulePath()));
     const Keys own{RootOf(scope), kOwnView};
     const Keys other{RootOf(scope), kOtherView};
@@ -172,6 +190,8 @@ HRESULT UnregisterServer(Scope scope) noexcept {
       for (const Interface& registered : InterfacesOf(library)) keys.Delete(registered.key);
     }
   });
+  if (SUCCEEDED(status)) RemoveEmptyParents(RootOf(scope));
+  return status;
 }
 
 }  // namespace corvane::win32

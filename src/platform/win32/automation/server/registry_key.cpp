@@ -60,4 +60,17 @@ void DeleteRegistryTree(HKEY root, const std::wstring& path, REGSAM view) {
   if (status != ERROR_FILE_NOT_FOUND) Check(HRESULT_FROM_WIN32(status));
 }
 
+void DeleteRegistryKeyIfEmpty(HKEY root, const std::wstring& path, REGSAM view) noexcept {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
+  DWORD subkeys = 0;
+  DWORD values = 0;
+  const LONG status = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                                       &values, nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(key);
+  if (status == ERROR_SUCCESS && subkeys == 0 && values == 0) {
+    RegDeleteKeyExW(root, path.c_str(), view, 0);
+  }
+}
+
 }  // namespace corvane::win32

@@ -33,5 +33,9 @@ std::optional<std::wstring> RegistryDefaultText(HKEY root, const std::wstring& p
 // Deletes the key and everything below it in that view; a missing key is
 // no failure.
 void DeleteRegistryTree(HKEY root, const std::wstring& path, REGSAM view);
+// Deletes the key in that view when it holds no subkey and no value (a
+// default value counts); anything else, a missing key or a refusal, leaves
+// it as it is.
+void DeleteRegistryKeyIfEmpty(HKEY root, const std::wstring& path, REGSAM view) noexcept;
 
 }  // namespace corvane::win32
