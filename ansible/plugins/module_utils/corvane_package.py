@@ -17,9 +17,10 @@ else:
 
 # How a managed machine gets the package: the one place to change when the
 # way it is installed changes.
-INSTALL_HINT = ("install Corvane's Python package for that interpreter on that machine "
-                "(Corvane's build installed with `cmake --install BUILD_DIR --prefix /usr` puts "
-                "it where Debian's python3 finds it), or point ansible_python_interpreter at a "
+INSTALL_HINT = ("install Corvane's Python package for that interpreter on that machine: "
+                "for Debian's python3 the Debian package (`apt install "
+                "./corvane_<version>_<arch>.deb`), for a venv `pip install` of Corvane's "
+                "sources or wheel (docs/install.md); or point ansible_python_interpreter at a "
                 "Python that has it")
 
 
