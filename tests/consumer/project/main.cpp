@@ -8,7 +8,8 @@
 #if __has_include(<core/model.hpp>) || __has_include("core/model.hpp")
 #error "the core's headers reach a consumer"
 #endif
-static_assert(CORVANE_VERSION_MAJOR >= 1 && sizeof(CORVANE_VERSION) > 5, "the version header gives the version");
+static_assert(CORVANE_VERSION_MAJOR >= 1 && sizeof(CORVANE_VERSION) > 5,
+              "the version header gives the version");
 
 int main(int argc, char** argv) {
   if (argc != 3) {
