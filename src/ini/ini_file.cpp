@@ -176,7 +176,9 @@ bool IniFile::Remove(std::string_view section, std::string_view key) {
   clsCorvane& file = impl_->Fresh();
   if (!file.KeyExists(s, k)) return false;
   file.DeleteKey(s, k);
-  impl_->Reload();
+  // Only the key's first line goes: the section may hold another of its
+  // name, which its names, read again, show.
+  file.GetSection(s)->Keys()->Refresh();
   return true;
 }
 
