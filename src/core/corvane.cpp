@@ -37,22 +37,25 @@ void clsCorvane::DeleteSection(const String& sSection) { sections_->Remove(sSect
 
 void clsCorvane::SetValue(const String& sSection, const String& sKey,
                           const NullableString& sValue) {
-  sections_->Element(sSection).keys_->Element(sKey).Value(sValue);
+  clsKeys& keys = sections_->Element(sSection).keys_;
+  const String key(keys.ElementName(sKey));
+  keys.RaiseUnlessWritten(key, keys.Write(key, sValue));
 }
 
 NullableString clsCorvane::GetValue(const String& sSection, const String& sKey) {
-  return sections_->Element(sSection).keys_->Element(sKey).Value();
+  const clsKeys& keys = sections_->Element(sSection).keys_;
+  return keys.ValueOf(keys.ElementName(sKey));
 }
 
 bool clsCorvane::KeyExists(const String& sSection, const String& sKey) {
   return detail::Wrapped(messages::kCorvane, [&] {
     clsSection* const section = sections_->Find(sSection);
-    return section && section->keys_->Find(sKey);
+    return section && section->keys_.HeldName(sKey);
   });
 }
 
 void clsCorvane::DeleteKey(const String& sSection, const String& sKey) {
-  sections_->Element(sSection).keys_->Remove(sKey);
+  sections_->Element(sSection).keys_.Remove(sKey);
 }
 
 Ref<clsKey> clsCorvane::StoreByteArray(const String& sSectionName, const String& sKeyName,
@@ -86,27 +89,23 @@ void clsCorvane::Assign(const String& sSection, const String& sKey, const String
   detail::RefuseUnholdableKeyName(sKey, path_);
   const String sectionName = detail::StoredName(sSection);
   const String keyName = detail::StoredName(sKey);
-  // What the tree lacks is made first and adopted only once the file holds it.
+  // A section the tree lacks is made first and adopted only once the file
+  // holds it.
   Owned<clsSection> newSection;
   clsSection* section = sections_->Find(sectionName);
   if (!section) {
-    newSection = Owned<clsSection>(new clsSection(*sections_.get()));
-    newSection->name_ = sectionName;
+    newSection = Owned<clsSection>(new clsSection(*sections_.get(), sectionName));
     section = newSection.get();
   }
-  Owned<clsKey> newKey;
-  clsKey* key = section->keys_->Find(keyName);
-  if (!key) {
-    newKey = Owned<clsKey>(new clsKey(*section));
-    newKey->SetName(keyName);
-    key = newKey.get();
-  }
-  const WriteResult written = key->Write(sValue);
-  if (newKey) {
-    section->keys_->RaiseUnlessAdded(*key, written);
-    section->keys_->elements_.Add(std::move(newKey));
+  clsKeys& keys = section->keys_;
+  const std::optional<std::u16string_view> held = keys.HeldName(keyName);
+  const String key = held ? String(*held) : keyName;
+  const WriteResult written = keys.Write(key, sValue);
+  if (held) {
+    keys.RaiseUnlessWritten(key, written);
   } else {
-    key->RaiseUnlessWritten(written);
+    keys.RaiseUnlessAdded(key, written);
+    keys.elements_.Add(std::u16string_view(key));
   }
   if (newSection) sections_->elements_.Add(std::move(newSection));
 }

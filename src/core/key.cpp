@@ -1,51 +1,71 @@
-#include "core/holdable.hpp"
-#include "core/messages.hpp"
 #include "core/model.hpp"
 
 namespace corvane {
 
-namespace {
+// A header before the keys it holds memory for.
+struct detail::KeyBlock {
+  std::size_t live = 0;  // keys in the block not yet deleted
 
-// The value as the key's line holds it, so that it reads back as assigned.
-NullableString StoredForm(const NullableString& value) {
-  if (!value) return value;
-  return holdable::StoredForm<char16_t>(*value);
+  static constexpr std::size_t kHeader =
+      (sizeof(std::size_t) + alignof(clsKey) - 1) / alignof(clsKey) * alignof(clsKey);
+
+  static KeyBlock* Make(std::size_t keys) {
+    return new (::operator new(kHeader + keys * sizeof(clsKey))) KeyBlock;
+  }
+  static void Free(KeyBlock* block) {
+    block->~KeyBlock();
+    ::operator delete(block);
+  }
+  void* Slot(std::size_t key) {
+    return reinterpret_cast<unsigned char*>(this) + kHeader + key * sizeof(clsKey);
+  }
+};
+
+detail::KeyBatch::KeyBatch(clsSection& section, std::size_t count)
+    : section_(section), block_(KeyBlock::Make(count)) {}
+
+detail::KeyBatch::~KeyBatch() {
+  // A batch that made nothing (its first name could not be copied) frees
+  // its block; otherwise the last key made in it does.
+  if (made_ == 0) KeyBlock::Free(block_);
 }
 
-}  // namespace
+Owned<clsKey> detail::KeyBatch::operator()(std::u16string_view name) {
+  // One allocation for all the keys a listing makes, rather than one each.
+  auto* key = new (block_->Slot(made_)) clsKey(section_, name);
+  key->block_ = block_;
+  ++block_->live;
+  ++made_;
+  return Owned<clsKey>(key);
+}
 
-clsKey::clsKey(clsSection& parent) : Node(&parent), parent_(parent) {}
+Owned<clsKey> detail::KeyMaker::operator()(std::u16string_view name) const {
+  return Owned<clsKey>(new clsKey(*section, name));
+}
+
+clsKey::clsKey(clsSection& parent, std::u16string_view name)
+    : Node(&parent), name_(name), parent_(parent) {}
 
 clsKey::~clsKey() = default;
 
-void clsKey::SetName(String name) { name_ = std::move(name); }
-
-NullableString clsKey::Value() const {
-  const clsCorvane& file = parent_.Parent().Parent();
-  return file.Store().ReadString(file.File(), parent_.Name(), name_);
+void clsKey::operator delete(clsKey* key, std::destroying_delete_t) {
+  detail::KeyBlock* const block = key->block_;
+  key->~clsKey();
+  if (!block) {
+    ::operator delete(key);
+  } else if (--block->live == 0) {
+    detail::KeyBlock::Free(block);
+  }
 }
 
-void clsKey::Value(const NullableString& value) { RaiseUnlessWritten(Write(value)); }
+// A key holds nothing the collection cannot make again from its name.
+void clsKey::Unheld() { parent_.keys_.elements_.Forget(*this); }
 
-WriteResult clsKey::Write(const NullableString& value) {
-  clsCorvane& file = parent_.Parent().Parent();
-  if (value && value->size() > MAX_PROFILE_CHARS) {
-    throw messages::ValueTooLarge(name_, parent_.Name(), file.File());
-  }
-  if (value && holdable::HasIllegalChars<char16_t>(*value)) {
-    throw messages::ValueHasIllegalChars(name_, parent_.Name(), file.File());
-  }
-  return file.StoreWrite(parent_.Name(), name_, StoredForm(value));
-}
+NullableString clsKey::Value() const { return parent_.keys_.ValueOf(name_); }
 
-void clsKey::RaiseUnlessWritten(const WriteResult& result) const {
-  const clsCorvane& file = parent_.Parent().Parent();
-  // The names of a key the tree holds came from the file: what the file
-  // cannot hold is the value.
-  if (result.status == WriteResult::Status::Unrepresentable) {
-    throw messages::ValueUnrepresentable(name_, parent_.Name(), file.File());
-  }
-  if (!result.ok()) throw messages::WriteFailed(messages::kKey, file.File(), result.failure);
+void clsKey::Value(const NullableString& value) {
+  clsKeys& keys = parent_.keys_;
+  keys.RaiseUnlessWritten(name_, keys.Write(name_, value));
 }
 
 }  // namespace corvane

@@ -18,23 +18,26 @@
 
 namespace corvane::detail {
 
-// The elements of a collection object: owned, in insertion order, each held
-// under its name, which compares ignoring ASCII case. An element is either
-// added made, or added as a name alone and made by Make the first time it is
-// asked for, then kept until it is dropped, so that a load costs no object
-// per element nobody asks for. Refusals are raised with the source of the
-// class that uses the collection.
+// The elements of a collection object, in insertion order, each held under
+// its name, which compares ignoring ASCII case. An element is either added
+// made, or added as a name alone and made by Make the first time it is
+// asked for, so that a load costs no object per element nobody asks for.
+// Refusals are raised with the source of the class that uses the
+// collection.
 //
-// Memory is what a file's load spends most on, so a name added alone lives
-// packed beside the others in one buffer (four bytes of bookkeeping and its
-// units), and the made elements in a table that exists once one is made.
+// Memory is what a file's load spends most on, so every name lives packed
+// beside the others in one buffer (four bytes of bookkeeping and its units),
+// and the made elements in a table that exists once one is made. The table
+// owns its elements; an element may ask to be dropped from it (Forget) once
+// nobody holds it, so that a collection whose elements hold nothing of
+// their own keeps only names.
 //
 // Lookups answer null or false for an absent name; only an addition under a
 // name that is present raises (errDuplicateKey).
 //
-// Make: a callable Owned<T>(String& name) that takes the name over only once
-// nothing can fail any more, so that a failed attempt leaves the name in
-// place; std::nullptr_t for a collection that takes made elements only.
+// Make: a callable Owned<T>(std::u16string_view name), with a member
+// Batch(count) answering one that makes count elements in one go;
+// std::nullptr_t for a collection that takes made elements only.
 template <class T, class Make = std::nullptr_t>
 class KeyedCollection {
  public:
@@ -51,6 +54,19 @@ class KeyedCollection {
 
   bool Contains(std::u16string_view key) const { return Position(key).has_value(); }
 
+  // The name held under the key, as it was added; none when it is absent.
+  std::optional<std::u16string_view> HeldName(std::u16string_view key) const {
+    const std::optional<std::size_t> position = Position(key);
+    if (!position) return std::nullopt;
+    return Name(*position);
+  }
+
+  // Room for count elements in all, taken at once rather than by doubling.
+  void Reserve(std::size_t count) {
+    ends_.reserve(count);
+    if (count > kLinearSearchLimit && !slots_.Fits(count)) Rebuild(count);
+  }
+
   // Raises errDuplicateKey, changing nothing, when the name is present.
   void Add(Owned<T> element) {
     if (!AddUnlessHeld(std::move(element))) throw AutomationError(errDuplicateKey, source_);
@@ -59,10 +75,13 @@ class KeyedCollection {
   // Adds the element unless the name is present (then drops it); answers
   // whether it added it.
   bool AddUnlessHeld(Owned<T> element) {
-    if (Position(element->Name())) return false;
+    const std::u16string_view name = element->Name();
+    const std::size_t hash = names::FoldedHash(name);
+    if (Position(name, hash)) return false;
+    names_.append(name);
     if (made_.size() < Size()) made_.resize(Size());
     made_.push_back(std::move(element));
-    Append();
+    Append(hash);
     return true;
   }
 
@@ -80,8 +99,23 @@ class KeyedCollection {
     std::size_t units = names_.size();
     for (const std::u16string_view name : names) units += name.size();
     names_.reserve(units);
-    ends_.reserve(Size() + names.size());
-    for (const std::u16string_view name : names) AddNameUnlessHeld(name);
+    Reserve(Size() + names.size());
+    if (Size() != 0 || names.size() > kLinearSearchLimit) {
+      for (const std::u16string_view name : names) AddNameUnlessHeld(name);
+      return;
+    }
+    // A load into an empty collection: a mark per name seen so far, from
+    // its length and last unit, spares the scan for a repeat unless two
+    // names share a mark, which names that differ at their end ("key1",
+    // "key2") rarely do.
+    std::uint64_t marks = 0;
+    for (const std::u16string_view name : names) {
+      const std::uint64_t mark = std::uint64_t{1} << (ShortMark(name) & 63);
+      if ((marks & mark) != 0 && Position(name)) continue;
+      marks |= mark;
+      names_.append(name);
+      Append(0);
+    }
   }
 
   // The element held under the key, made now if it was added as a name
@@ -104,8 +138,17 @@ class KeyedCollection {
     for (std::size_t i = position; i < ends_.size(); ++i) ends_[i] -= length;
     if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
     slots_.Clear();
-    if (Size() > kLinearSearchLimit) Rebuild();
+    if (Size() > kLinearSearchLimit) Rebuild(Size());
     return true;
+  }
+
+  // Drops the made element of that name, which nobody holds any more, from
+  // the table, keeping its name: it is made again when next asked for.
+  void Forget(const T& element) {
+    const std::optional<std::size_t> position = Position(element.Name());
+    if (position && *position < made_.size() && made_[*position].get() == &element) {
+      made_[*position] = Owned<T>();
+    }
   }
 
   // Drops every element, as Remove does.
@@ -126,7 +169,7 @@ class KeyedCollection {
   // Every element in insertion order, held for the caller.
   std::vector<Ref<T>> Snapshot() {
     // Make can make the missing elements all at once, which costs less.
-    if constexpr (std::is_invocable_v<const Make&, std::vector<String>&>) MakeAllMissing();
+    if constexpr (requires { make_.Batch(std::size_t{}); }) MakeAllMissing();
     std::vector<Ref<T>> all;
     all.reserve(Size());
     for (std::size_t i = 0; i < Size(); ++i) all.emplace_back(&Made(i));
@@ -144,21 +187,21 @@ class KeyedCollection {
     return position == 0 ? 0 : ends_[position - 1];
   }
 
-  // A made element holds its own name; the packed part of one added made
-  // is empty.
   std::u16string_view Name(std::size_t position) const {
-    if (position < made_.size() && made_[position]) return made_[position]->Name();
     const std::uint32_t begin = Begin(position);
     return std::u16string_view(names_).substr(begin, ends_[position] - begin);
+  }
+  // A few bits of a name that equal names (ignoring ASCII case) share.
+  static std::size_t ShortMark(std::u16string_view name) {
+    const char16_t last = name.empty() ? u'\0' : names::FoldAscii(name.back());
+    return name.size() * 31 + last;
   }
 
   T& Made(std::size_t position) {
     // Without Make every element is added made.
     if constexpr (!std::is_same_v<Make, std::nullptr_t>) {
       if (position >= made_.size() || !made_[position]) {
-        const std::uint32_t begin = Begin(position);
-        String name = names_.substr(begin, ends_[position] - begin);
-        Owned<T> element = make_(name);
+        Owned<T> element = make_(Name(position));
         if (made_.size() < Size()) made_.resize(Size());
         made_[position] = std::move(element);
       }
@@ -167,50 +210,58 @@ class KeyedCollection {
   }
 
   void MakeAllMissing() {
-    std::vector<std::size_t> missing;
-    std::vector<String> names;
-    for (std::size_t i = 0; i < Size(); ++i) {
-      if (i < made_.size() && made_[i]) continue;
-      missing.push_back(i);
-      const std::uint32_t begin = Begin(i);
-      names.push_back(names_.substr(begin, ends_[i] - begin));
-    }
-    if (missing.size() < 2) return;
-    std::vector<Owned<T>> elements = make_(names);
+    std::size_t missing = Size();
+    for (std::size_t i = 0; i < made_.size(); ++i) missing -= made_[i] ? 1 : 0;
+    if (missing < 2) return;
     if (made_.size() < Size()) made_.resize(Size());
-    for (std::size_t i = 0; i < missing.size(); ++i) made_[missing[i]] = std::move(elements[i]);
+    auto make = make_.Batch(missing);
+    for (std::size_t i = 0; i < Size(); ++i) {
+      if (!made_[i]) made_[i] = make(Name(i));
+    }
   }
 
   // Adds the name alone unless it is present; answers whether it added it.
   bool AddNameUnlessHeld(std::u16string_view name) {
-    if (Position(name)) return false;
+    const std::size_t hash = slots_.empty() ? 0 : names::FoldedHash(name);
+    if (Position(name, hash)) return false;
     names_.append(name);
-    Append();
+    Append(hash);
     return true;
   }
 
-  // Records the element just added: its name's end, and its place in the
-  // index once the collection outgrows a scan.
-  void Append() {
+  // Records the element whose name was just packed: its name's end, and
+  // its place in the index once the collection outgrows a scan. hash is
+  // the name's, where the index exists.
+  void Append(std::size_t hash) {
     if (names_.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw AutomationError(errOutOfMemory, source_);
     }
     ends_.push_back(static_cast<std::uint32_t>(names_.size()));
     if (!slots_.empty() && slots_.Fits(Size())) {
-      slots_.Enter(Size() - 1, names::FoldedHash(Name(Size() - 1)));
+      slots_.Enter(Size() - 1, hash);
     } else if (Size() > kLinearSearchLimit) {
-      Rebuild();
+      Rebuild(Size());
     }
   }
 
-  // The index, sized for twice the elements so that it regrows seldom.
-  void Rebuild() {
-    slots_.Reset(2 * Size(), kMinSlots);
+  // The index, sized for twice count elements so that it regrows seldom.
+  void Rebuild(std::size_t count) {
+    slots_.Reset(2 * count, kMinSlots);
     for (std::size_t i = 0; i < Size(); ++i) slots_.Enter(i, names::FoldedHash(Name(i)));
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
+    return Position(key, slots_.empty() ? 0 : names::FoldedHash(key));
+  }
+
+  // hash is the key's, where the index exists.
+  std::optional<std::size_t> Position(std::u16string_view key, std::size_t hash) const {
     if (slots_.empty()) {
+      // Callers often ask for the names in order: the one after the last
+      // found first.
+      if (last_found_ + 1 < Size() && names::EqualsIgnoringAsciiCase(Name(last_found_ + 1), key)) {
+        return ++last_found_;
+      }
       // Names often share a beginning ("key1", "key2"): their last units
       // tell them apart soonest.
       const char16_t last = key.empty() ? u'\0' : names::FoldAscii(key.back());
@@ -218,6 +269,7 @@ class KeyedCollection {
         const std::u16string_view name = Name(i);
         if (name.size() == key.size() && (key.empty() || names::FoldAscii(name.back()) == last) &&
             names::EqualsIgnoringAsciiCase(name, key)) {
+          last_found_ = i;
           return i;
         }
       }
@@ -227,20 +279,20 @@ class KeyedCollection {
     if (last_found_ < Size() && names::EqualsIgnoringAsciiCase(Name(last_found_), key)) {
       return last_found_;
     }
-    const std::optional<std::size_t> found = slots_.Find(
-        names::FoldedHash(key),
-        [&](std::size_t position) { return names::EqualsIgnoringAsciiCase(Name(position), key); });
+    const std::optional<std::size_t> found = slots_.Find(hash, [&](std::size_t position) {
+      return names::EqualsIgnoringAsciiCase(Name(position), key);
+    });
     if (found) last_found_ = *found;
     return found;
   }
 
   const char16_t* source_;
   [[no_unique_address]] Make make_;
-  String names_;                        // the names added alone, one after another
+  String names_;                        // every element's name, one after another
   std::vector<std::uint32_t> ends_;     // where each element's packed name ends
   std::vector<Owned<T>> made_;          // the made elements by position, once any is
   names::NameSlots slots_;              // the hash index, for large collections
-  mutable std::size_t last_found_ = 0;  // where the index found a name last
+  mutable std::size_t last_found_ = 0;  // where a lookup found a name last
 };
 
 }  // namespace corvane::detail

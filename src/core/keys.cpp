@@ -1,3 +1,4 @@
+#include "core/holdable.hpp"
 #include "core/keyed_collection.hpp"
 #include "core/messages.hpp"
 #include "core/model.hpp"
@@ -6,70 +7,43 @@
 
 namespace corvane {
 
-// A header before the keys it holds memory for.
-struct detail::KeyBlock {
-  std::size_t live = 0;  // keys in the block not yet deleted
+namespace {
 
-  static constexpr std::size_t kHeader =
-      (sizeof(std::size_t) + alignof(clsKey) - 1) / alignof(clsKey) * alignof(clsKey);
-
-  static KeyBlock* Make(std::size_t keys) {
-    return new (::operator new(kHeader + keys * sizeof(clsKey))) KeyBlock;
-  }
-  void* Slot(std::size_t key) {
-    return reinterpret_cast<unsigned char*>(this) + kHeader + key * sizeof(clsKey);
-  }
-};
-
-Owned<clsKey> detail::KeyMaker::operator()(String& name) const {
-  Owned<clsKey> key(new clsKey(*section));
-  key->SetName(std::move(name));
-  return key;
+// The value as the key's line holds it, so that it reads back as assigned.
+NullableString StoredForm(const NullableString& value) {
+  if (!value) return value;
+  return holdable::StoredForm<char16_t>(*value);
 }
 
-std::vector<Owned<clsKey>> detail::KeyMaker::operator()(std::vector<String>& names) const {
-  // One allocation for all the keys a listing makes, rather than one each.
-  std::vector<Owned<clsKey>> keys;
-  keys.reserve(names.size());
-  KeyBlock* const block = KeyBlock::Make(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    auto* key = new (block->Slot(i)) clsKey(*section);
-    key->block_ = block;
-    ++block->live;
-    key->SetName(std::move(names[i]));
-    keys.emplace_back(key);
-  }
-  return keys;
-}
-
-void clsKey::operator delete(clsKey* key, std::destroying_delete_t) {
-  detail::KeyBlock* const block = key->block_;
-  key->~clsKey();
-  if (!block) {
-    ::operator delete(key);
-  } else if (--block->live == 0) {
-    block->~KeyBlock();
-    ::operator delete(block);
-  }
-}
+}  // namespace
 
 clsKeys::clsKeys(clsSection& parent)
-    : Node(&parent), parent_(parent), elements_(messages::kKeys, detail::KeyMaker{&parent}) {}
+    : Node(parent, MemberOfParent{}),
+      parent_(parent),
+      elements_(messages::kKeys, detail::KeyMaker{&parent}) {}
 
 clsKeys::~clsKeys() = default;
 
+clsCorvane& clsKeys::File() const { return Parent().Parent().Parent(); }
+
 std::int16_t clsKeys::Count() const { return elements_.Count(); }
 
-clsKey* clsKeys::Find(const String& sName) { return elements_.Find(sName); }
+std::optional<std::u16string_view> clsKeys::HeldName(const String& sName) const {
+  return elements_.HeldName(sName);
+}
 
-clsKey& clsKeys::Element(const String& sName) {
-  clsKey* const key = Find(sName);
-  if (!key) throw messages::KeyNotFound(sName, Parent().Name(), Parent().Parent().Parent().File());
-  return *key;
+std::u16string_view clsKeys::ElementName(const String& sName) const {
+  const std::optional<std::u16string_view> name = HeldName(sName);
+  if (!name) throw messages::KeyNotFound(sName, Parent().Name(), File().File());
+  return *name;
 }
 
 Ref<clsKey> clsKeys::Item(const String& sName) {
-  return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> { return &Element(sName); });
+  return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {
+    clsKey* const key = elements_.Find(sName);
+    if (!key) throw messages::KeyNotFound(sName, Parent().Name(), File().File());
+    return key;
+  });
 }
 
 std::vector<Ref<clsKey>> clsKeys::NewEnum() const { return elements_.Snapshot(); }
@@ -80,9 +54,43 @@ std::vector<std::u16string_view> clsKeys::Names() const {
   return names;
 }
 
+NullableString clsKeys::ValueOf(std::u16string_view key) const {
+  const clsCorvane& file = File();
+  return file.Store().ReadString(file.File(), Parent().Name(), String(key));
+}
+
+WriteResult clsKeys::Write(std::u16string_view key, const NullableString& value) {
+  clsCorvane& file = File();
+  if (value && value->size() > MAX_PROFILE_CHARS) {
+    throw messages::ValueTooLarge(String(key), Parent().Name(), file.File());
+  }
+  if (value && holdable::HasIllegalChars<char16_t>(*value)) {
+    throw messages::ValueHasIllegalChars(String(key), Parent().Name(), file.File());
+  }
+  return file.StoreWrite(Parent().Name(), String(key), StoredForm(value));
+}
+
+void clsKeys::RaiseUnlessWritten(std::u16string_view key, const WriteResult& result) const {
+  const clsCorvane& file = File();
+  // The names of a key the tree holds came from the file: what the file
+  // cannot hold is the value.
+  if (result.status == WriteResult::Status::Unrepresentable) {
+    throw messages::ValueUnrepresentable(String(key), Parent().Name(), file.File());
+  }
+  if (!result.ok()) throw messages::WriteFailed(messages::kKey, file.File(), result.failure);
+}
+
+void clsKeys::RaiseUnlessAdded(std::u16string_view key, const WriteResult& written) const {
+  // A name the file cannot hold is the collection's refusal; the value's is the key's.
+  if (written.status == WriteResult::Status::Unrepresentable && !written.value_unrepresentable) {
+    throw messages::NameUnrepresentable(messages::kKeys, String(key), File().File());
+  }
+  RaiseUnlessWritten(key, written);
+}
+
 Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
   return detail::Wrapped(messages::kKeys, [&]() -> Ref<clsKey> {
-    const clsCorvane& file = Parent().Parent().Parent();
+    const clsCorvane& file = File();
     const String& section = Parent().Name();
     detail::RefuseUnholdableKeyName(sKey, file.File());
     const String name = detail::StoredName(sKey);
@@ -92,30 +100,19 @@ Ref<clsKey> clsKeys::Add(const String& sKey, const NullableString& sValue) {
         detail::NamesHold(file.Store().KeyNames(file.File(), section), name)) {
       throw messages::KeyExists(sKey, section, file.File());
     }
-    Owned<clsKey> key(new clsKey(Parent()));
-    key->SetName(name);
-    RaiseUnlessAdded(*key.get(), key->Write(sValue));
-    Ref<clsKey> result = key.get();
-    elements_.Add(std::move(key));
-    return result;
+    RaiseUnlessAdded(name, Write(name, sValue));
+    elements_.Add(std::u16string_view(name));
+    return elements_.Find(name);
   });
-}
-
-void clsKeys::RaiseUnlessAdded(const clsKey& key, const WriteResult& written) {
-  // A name the file cannot hold is the collection's refusal; the value's is the key's.
-  if (written.status == WriteResult::Status::Unrepresentable && !written.value_unrepresentable) {
-    throw messages::NameUnrepresentable(messages::kKeys, key.Name(),
-                                        Parent().Parent().Parent().File());
-  }
-  key.RaiseUnlessWritten(written);
 }
 
 void clsKeys::Remove(const String& sKey) {
   detail::Wrapped(messages::kKeys, [&] {
     const String name = detail::StoredName(sKey);
-    clsKey* const key = elements_.Find(name);
-    if (!key) return;
-    key->Value(std::nullopt);
+    const std::optional<std::u16string_view> held = elements_.HeldName(name);
+    if (!held) return;
+    const String key(*held);
+    RaiseUnlessWritten(key, Write(key, std::nullopt));
     elements_.Remove(name);
   });
 }
@@ -128,7 +125,7 @@ void clsKeys::AddLoaded(const std::vector<std::u16string_view>& names) {
 void clsKeys::Refresh() {
   detail::Wrapped(messages::kKeys, [&] {
     elements_.Clear();
-    const clsCorvane& file = Parent().Parent().Parent();
+    const clsCorvane& file = File();
     const std::vector<String> names = file.Store().KeyNames(file.File(), Parent().Name());
     AddLoaded(std::vector<std::u16string_view>(names.begin(), names.end()));
   });

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/byte_array.hpp"
@@ -23,15 +25,29 @@ class clsSection;
 class clsKey;
 
 namespace detail {
-// Makes the key objects of names that a keys collection loaded: one, or
-// all of a listing's at once, in one block of memory.
-struct KeyMaker {
-  clsSection* section;
-  Owned<clsKey> operator()(String& name) const;
-  std::vector<Owned<clsKey>> operator()(std::vector<String>& names) const;
-};
 // The memory of key objects made together; freed with the last of them.
 struct KeyBlock;
+// Makes the key objects of count names in one block of memory, one a call.
+class KeyBatch {
+ public:
+  KeyBatch(clsSection& section, std::size_t count);
+  KeyBatch(const KeyBatch&) = delete;
+  KeyBatch& operator=(const KeyBatch&) = delete;
+  ~KeyBatch();
+  Owned<clsKey> operator()(std::u16string_view name);
+
+ private:
+  clsSection& section_;
+  KeyBlock* block_;
+  std::size_t made_ = 0;
+};
+// Makes the key objects of names that a keys collection holds: one alone,
+// or all of a listing's at once.
+struct KeyMaker {
+  clsSection* section;
+  Owned<clsKey> operator()(std::u16string_view name) const;
+  KeyBatch Batch(std::size_t count) const { return KeyBatch(*section, count); }
+};
 class Opening;
 }  // namespace detail
 
@@ -165,32 +181,8 @@ class clsSections final : public Node {
   mutable detail::KeyedCollection<clsSection, std::nullptr_t> elements_;
 };
 
-// One section: its name and its keys.
-class clsSection final : public Node {
- public:
-  const String& Name() const { return name_; }
-  // The keys collection, the same object for the section's life.
-  Ref<clsKeys> Keys() const;
-
- private:
-  friend class clsCorvane;
-  friend class clsSections;
-  friend class clsKeys;
-  friend class clsKey;
-
-  explicit clsSection(clsSections& parent);
-  ~clsSection() override;
-
-  // Stores the name and loads the keys. Passes.
-  void SetName(String name);
-  clsSections& Parent() const { return parent_; }
-
-  String name_;
-  clsSections& parent_;
-  Owned<clsKeys> keys_;
-};
-
-// The keys of one section, in file order.
+// The keys of one section, in file order. It holds their names; a key
+// object exists only while someone holds it.
 class clsKeys final : public Node {
  public:
   // Number of keys; raises errOverflow beyond 32767. Passes.
@@ -219,14 +211,27 @@ class clsKeys final : public Node {
   ~clsKeys() override;
 
   clsSection& Parent() const { return parent_; }
-  // The key held under that name (any case), for the library's own calls;
-  // null when there is none.
-  clsKey* Find(const String& sName);
+  clsCorvane& File() const;
+  // The name of the key held under that name (any case), as the tree holds
+  // it; none when there is none. Makes no key object.
+  std::optional<std::u16string_view> HeldName(const String& sName) const;
   // The same, raising errKeyNotFound as Item does.
-  clsKey& Element(const String& sName);
+  std::u16string_view ElementName(const String& sName) const;
+
+  // What a key does, by the name the tree holds it under, so that the
+  // library's own calls need no key object.
+  //
+  // The value as the store holds it now; null when empty or missing. Passes.
+  NullableString ValueOf(std::u16string_view key) const;
+  // Tests the value and hands it to the store; the store's answer is for
+  // the caller to judge. Raises errValueTooLarge, errIllegalChars.
+  WriteResult Write(std::u16string_view key, const NullableString& value);
+  // Raises errWriteFailed or errIllegalChars when the write did not happen.
+  void RaiseUnlessWritten(std::u16string_view key, const WriteResult& result) const;
   // Raises what keeps a new key's write from having happened: the name's
   // fault (as the collection) or the value's, or the store's failure.
-  void RaiseUnlessAdded(const clsKey& key, const WriteResult& written);
+  void RaiseUnlessAdded(std::u16string_view key, const WriteResult& written) const;
+
   // Takes the key names the store listed; a repeated name is skipped, since
   // its first line stays.
   void AddLoaded(const std::vector<std::u16string_view>& names);
@@ -235,7 +240,32 @@ class clsKeys final : public Node {
   mutable detail::KeyedCollection<clsKey, detail::KeyMaker> elements_;
 };
 
-// One key. Holds no value: every read and write goes to the store.
+// One section: its name and its keys, in one allocation.
+class clsSection final : public Node {
+ public:
+  const String& Name() const { return name_; }
+  // The keys collection, the same object for the section's life.
+  Ref<clsKeys> Keys() const;
+
+ private:
+  friend class clsCorvane;
+  friend class clsSections;
+  friend class clsKeys;
+  friend class clsKey;
+
+  clsSection(clsSections& parent, String name);
+  ~clsSection() override;
+
+  clsSections& Parent() const { return parent_; }
+
+  String name_;
+  clsSections& parent_;
+  mutable clsKeys keys_;
+};
+
+// One key. Holds no value: every read and write goes to the store. Made
+// when someone asks for it, and dropped from its collection when nobody
+// holds it any more.
 class clsKey final : public Node {
  public:
   const String& Name() const { return name_; }
@@ -245,23 +275,16 @@ class clsKey final : public Node {
   void Value(const NullableString& value);
 
  private:
-  friend class clsCorvane;
   friend class clsKeys;
+  friend class detail::KeyBatch;
   friend struct detail::KeyMaker;
 
-  explicit clsKey(clsSection& parent);
+  clsKey(clsSection& parent, std::u16string_view name);
   ~clsKey() override;
   // A key made in a block gives its memory back to the block.
   static void operator delete(clsKey* key, std::destroying_delete_t);
 
-  // Stores the name; touches nothing else.
-  void SetName(String name);
-  clsSection& Parent() const { return parent_; }
-  // Tests the value and hands it to the store; the store's answer is for
-  // the caller to judge. Raises errValueTooLarge, errIllegalChars.
-  WriteResult Write(const NullableString& value);
-  // Raises errWriteFailed or errIllegalChars when the write did not happen.
-  void RaiseUnlessWritten(const WriteResult& result) const;
+  void Unheld() override;
 
   String name_;
   clsSection& parent_;

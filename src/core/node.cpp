@@ -10,9 +10,14 @@ void Node::AddRef() {
 void Node::Release() {
   if (--holds_ != 0) return;
   Node* const parent = parent_;
-  // An owned object stays with its owner; one its owner dropped goes now.
-  // Either way this object may be gone once the parent is released.
-  if (!owned_) delete this;
+  // An owned object stays with its owner unless it asks to be dropped; one
+  // its owner dropped goes now. Either way this object may be gone once the
+  // parent is released.
+  if (owned_) {
+    Unheld();
+  } else {
+    delete this;
+  }
   if (parent) parent->Release();
 }
 

@@ -12,8 +12,10 @@ namespace corvane {
 // it like a client), so the way up to the file's path always works. An
 // object is freed when nobody holds it and it has no owner: an owner that
 // drops an object still held (a refresh discards its elements) leaves it to
-// live on by itself. Cycles never form, since an unheld child pins nothing.
-// Counts are not atomic: each tree is used by one thread at a time.
+// live on by itself. An object that keeps nothing its owner could not make
+// again may ask its owner to drop it as soon as nobody holds it (Unheld).
+// Cycles never form, since an unheld child pins nothing. Counts are not
+// atomic: each tree is used by one thread at a time.
 class Node {
  public:
   Node(const Node&) = delete;
@@ -25,7 +27,14 @@ class Node {
  protected:
   // parent is pinned while this object is held; null for a root.
   explicit Node(Node* parent) : parent_(parent) {}
+  // An object that is a member of its parent, owned for its whole life.
+  struct MemberOfParent {};
+  Node(Node& parent, MemberOfParent) : parent_(&parent), owned_(true) {}
   virtual ~Node() = default;
+
+  // Called when the last hold besides the owner's goes; the object may ask
+  // its owner to drop it, which frees it.
+  virtual void Unheld() {}
 
  private:
   template <class T>

@@ -2,16 +2,11 @@
 
 namespace corvane {
 
-clsSection::clsSection(clsSections& parent)
-    : Node(&parent), parent_(parent), keys_(new clsKeys(*this)) {}
+clsSection::clsSection(clsSections& parent, String name)
+    : Node(&parent), name_(std::move(name)), parent_(parent), keys_(*this) {}
 
 clsSection::~clsSection() = default;
 
-Ref<clsKeys> clsSection::Keys() const { return keys_.get(); }
-
-void clsSection::SetName(String name) {
-  name_ = std::move(name);
-  keys_->Refresh();
-}
+Ref<clsKeys> clsSection::Keys() const { return &keys_; }
 
 }  // namespace corvane

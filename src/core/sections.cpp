@@ -12,6 +12,8 @@ class clsSections::Loader final : public TreeBuilder {
  public:
   explicit Loader(clsSections& sections) : sections_(sections) {}
 
+  void Expect(std::size_t sections) override { sections_.elements_.Reserve(sections); }
+
   void Section(String name, const std::vector<std::u16string_view>& keys) override {
     sections_.AddLoaded(std::move(name), keys);
   }
@@ -36,11 +38,10 @@ void clsSections::Refresh() {
 }
 
 void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>& keys) {
-  Owned<clsSection> section(new clsSection(*this));
-  section->name_ = std::move(name);
+  Owned<clsSection> section(new clsSection(*this, std::move(name)));
   clsSection* const added = section.get();
   // A repeated header: the first occurrence stays, with its keys.
-  if (elements_.AddUnlessHeld(std::move(section))) added->keys_->AddLoaded(keys);
+  if (elements_.AddUnlessHeld(std::move(section))) added->keys_.AddLoaded(keys);
 }
 
 clsSection* clsSections::Find(const String& sName) { return elements_.Find(sName); }
@@ -68,8 +69,8 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     if (added.status == WriteResult::Status::Held)
       throw messages::SectionExists(sSectionName, path);
     detail::RaiseUnlessNameWritten(messages::kSections, added, sSectionName, path);
-    Owned<clsSection> section(new clsSection(*this));
-    section->SetName(name);
+    Owned<clsSection> section(new clsSection(*this, name));
+    section->keys_.Refresh();
     Ref<clsSection> result = section.get();
     elements_.Add(std::move(section));
     return result;

@@ -3,7 +3,9 @@
 namespace corvane {
 
 FileState ProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
-  for (String& section : SectionNames(path)) {
+  std::vector<String> sections = SectionNames(path);
+  builder.Expect(sections.size());
+  for (String& section : sections) {
     const std::vector<String> keys = KeyNames(path, section);
     builder.Section(std::move(section), std::vector<std::u16string_view>(keys.begin(), keys.end()));
   }

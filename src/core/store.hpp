@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -80,6 +81,9 @@ struct WriteResult {
 // What a load of a whole file is told, in file order.
 class TreeBuilder {
  public:
+  // How many sections at most follow, told first, so that room for them is
+  // taken once.
+  virtual void Expect(std::size_t sections) = 0;
   // A named section (repeats included) with its key names, which live only
   // for the call.
   virtual void Section(String name, const std::vector<std::u16string_view>& keys) = 0;

@@ -19,7 +19,8 @@ class Element final : public Node {
 
 using Collection = detail::KeyedCollection<Element>;
 // A collection that takes names alone too, and makes their elements when asked.
-using LazyCollection = detail::KeyedCollection<Element, std::function<Owned<Element>(String&)>>;
+using LazyCollection =
+    detail::KeyedCollection<Element, std::function<Owned<Element>(std::u16string_view)>>;
 constexpr char16_t kOwner[] = u"Corvane.clsOwner";
 
 template <class C>
@@ -122,9 +123,9 @@ TEST(KeyedCollection, CountOverflowsBeyond32767) {
 // once; lookups and snapshots then share that element.
 TEST(KeyedCollection, NamesAddedAloneAreMadeOnceWhenAskedFor) {
   int made = 0;
-  LazyCollection c(kOwner, [&](String& name) {
+  LazyCollection c(kOwner, [&](std::u16string_view name) {
     ++made;
-    return Owned<Element>(new Element(std::move(name)));
+    return Owned<Element>(new Element(String(name)));
   });
   c.Add(String(u"lazy"));
   AddAll(c, {u"made"});
@@ -147,9 +148,9 @@ TEST(KeyedCollection, NamesAddedAloneAreMadeOnceWhenAskedFor) {
 
 TEST(KeyedCollection, AFailedMakeLeavesTheNameForTheNextRequest) {
   bool fail = true;
-  LazyCollection c(kOwner, [&](String& name) {
+  LazyCollection c(kOwner, [&](std::u16string_view name) {
     if (fail) throw std::bad_alloc();
-    return Owned<Element>(new Element(std::move(name)));
+    return Owned<Element>(new Element(String(name)));
   });
   c.Add(String(u"key"));
   EXPECT_THROW(c.Find(u"key"), std::bad_alloc);

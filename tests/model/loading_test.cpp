@@ -117,6 +117,31 @@ TEST_F(Tree, LookupsReturnTheSameObjectUntilARefresh) {
   EXPECT_NE(fresh->Keys(), keys) << "a new section has its own keys";
 }
 
+// A key object lives while held and is made again, alike, once it was let
+// go: the collection keeps only names.
+TEST_F(Tree, KeysLetGoAreMadeAgainAndKeysStillHeldKeepWorking) {
+  Ref<clsCorvane> file = Open(u"[s]\nk=1\nj=2\ni=3");
+  Ref<clsKeys> keys = file->GetSection(u"s")->Keys();
+  std::vector<Ref<clsKey>> listed = keys->NewEnum();
+  Ref<clsKey> held = listed[1];
+  listed.clear();  // every other key of the listing goes
+  EXPECT_EQ(keys->Item(u"J"), held) << "a held key is the one every lookup gives";
+  EXPECT_EQ(NamesOf(keys), (Names{u"k", u"j", u"i"}));
+  EXPECT_EQ(keys->Item(u"k")->Value(), u"1");
+  keys->Item(u"i")->Value(u"changed");
+  EXPECT_EQ(file->GetValue(u"s", u"I"), u"changed");
+
+  keys->Remove(u"j");
+  EXPECT_EQ(held->Name(), u"j") << "a removed key held by a client keeps its name";
+  EXPECT_EQ(held->Value(), std::nullopt);
+  EXPECT_EQ(NamesOf(keys), (Names{u"k", u"i"}));
+  held->Value(u"back");
+  EXPECT_EQ(file->GetValue(u"s", u"k"), u"1");
+  keys = {};
+  file = {};
+  EXPECT_EQ(held->Value(), u"back") << "the held key keeps its file open";
+}
+
 TEST_F(Tree, ElementsHeldAcrossARefreshKeepWorkingAndKeepTheirKeys) {
   Ref<clsCorvane> file = Open(u"[s]\nk=1\nj=2");
   Ref<clsSection> section = file->GetSection(u"s");

@@ -10,7 +10,7 @@ namespace {
 // A tree object that counts how many of its kind were freed.
 class Probe final : public Node {
  public:
-  Probe(Probe* parent, int& freed) : Node(parent), freed_(freed) {}
+  Probe(Probe* parent, int& freed) : Node(parent), parent_(parent), freed_(freed) {}
   ~Probe() override { ++freed_; }
 
   Probe* AddChild() {
@@ -19,8 +19,15 @@ class Probe final : public Node {
   }
 
   std::vector<Owned<Probe>> children;
+  bool dropped_when_unheld = false;  // asks its parent to drop it once unheld
 
  private:
+  void Unheld() override {
+    if (!dropped_when_unheld) return;
+    std::erase_if(parent_->children, [&](const Owned<Probe>& p) { return p.get() == this; });
+  }
+
+  Probe* parent_;
   int& freed_;
 };
 
@@ -76,6 +83,25 @@ TEST(Node, ChildHeldTwiceIsReleasedOnlyByItsLastHold) {
   EXPECT_EQ(freed, 0);
   b = {};
   EXPECT_EQ(freed, 2);
+}
+
+// A child that holds nothing its parent could not make again goes with its
+// last hold, while its parent and siblings stay.
+TEST(Node, ChildDroppedWhenUnheldGoesWithItsLastHold) {
+  int freed = 0;
+  Ref<Probe> root(new Probe(nullptr, freed));
+  Probe* const sibling = root->AddChild();
+  Ref<Probe> child = root->AddChild();
+  child->dropped_when_unheld = true;
+  Ref<Probe> again = child;
+  child = {};
+  EXPECT_EQ(freed, 0);
+  again = {};
+  EXPECT_EQ(freed, 1);
+  ASSERT_EQ(root->children.size(), 1u);
+  EXPECT_EQ(root->children.front().get(), sibling);
+  root = {};
+  EXPECT_EQ(freed, 3);
 }
 
 }  // namespace

@@ -75,11 +75,15 @@ TEST_F(ReadingFixture, ListsFirstSectionsKeyNamesTrimmedWithoutComments) {
 // What a whole-tree load is told, as one list: "[section]" then its keys.
 class Told final : public TreeBuilder {
  public:
+  void Expect(std::size_t sections) override { expected = sections; }
   void Section(String name, const std::vector<std::u16string_view>& keys) override {
     told.push_back(u"[" + name + u"]");
     told.insert(told.end(), keys.begin(), keys.end());
+    ++sections;
   }
   std::vector<String> told;
+  std::size_t expected = 0;  // what Expect was told
+  std::size_t sections = 0;  // how many Section calls came
 };
 
 TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsKeys) {
@@ -92,12 +96,14 @@ TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsKeys) {
   Told tree;
   store_.LoadTree(path(), tree);
   EXPECT_EQ(tree.told, expected);
+  EXPECT_GE(tree.expected, tree.sections) << "told to expect fewer sections than came";
   ASSERT_EQ(std::count(expected.begin(), expected.end(), u"plain"), 2) << "first twice";
   EXPECT_EQ(std::count(expected.begin(), expected.end(), u"x"), 1);
   // The base's way, a listing and then each section's names, tells the same.
   Told asked;
   store_.ProfileStore::LoadTree(path(), asked);
   EXPECT_EQ(asked.told, expected);
+  EXPECT_GE(asked.expected, asked.sections);
 }
 
 TEST_F(ReadingFixture, AnOpenBracketWithoutCloseIsAnOrdinaryLine) {

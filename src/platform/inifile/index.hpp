@@ -85,6 +85,8 @@ class Index {
   // The text the index was built from.
   TextView<Unit> text() const { return text_; }
 
+  // How many sections the text holds, the nameless part included.
+  std::size_t SectionCount() const { return sections_.size(); }
   // Names of the named sections in file order, repeats included.
   std::vector<TextView<Unit>> SectionNames() const;
   // The first section of exactly that name (untrimmed); the empty name is
