@@ -48,9 +48,13 @@ int main() {
     const corvane::String section =
         corvane::bench::LibraryText(corvane::bench::SectionName(kReadSection));
     const corvane::String key = corvane::bench::LibraryText(corvane::bench::KeyName(kReadKey));
-    tree->GetValue(section, key);  // the first read arms the watch
+    // The first reads arm the watch and learn the section, as the reads of
+    // the timed benchmark have long done when it measures.
+    tree->GetValue(section, key);
+    tree->GetValue(section, key);
     Count("BM_GetValue", [&] { return tree->GetValue(section, key).has_value(); });
     const corvane::IniFile ini = corvane::IniFile::Open(file.string());
+    ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey));
     ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey));
     Count("BM_IniFileGet", [&] {
       return ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey))

@@ -76,8 +76,9 @@ class KeyedCollection {
   // whether it added it.
   bool AddUnlessHeld(Owned<T> element) {
     const std::u16string_view name = element->Name();
+    // A name being added is mostly new: no guesses first.
     const std::size_t hash = names::FoldedHash(name);
-    if (Position(name, hash)) return false;
+    if (Search(name, hash)) return false;
     names_.append(name);
     if (made_.size() < Size()) made_.resize(Size());
     made_.push_back(std::move(element));
@@ -111,7 +112,7 @@ class KeyedCollection {
     std::uint64_t marks = 0;
     for (const std::u16string_view name : names) {
       const std::uint64_t mark = std::uint64_t{1} << (ShortMark(name) & 63);
-      if ((marks & mark) != 0 && Position(name)) continue;
+      if ((marks & mark) != 0 && Search(name, 0)) continue;
       marks |= mark;
       names_.append(name);
       Append(0);
@@ -145,10 +146,15 @@ class KeyedCollection {
   // Drops the made element of that name, which nobody holds any more, from
   // the table, keeping its name: it is made again when next asked for.
   void Forget(const T& element) {
-    const std::optional<std::size_t> position = Position(element.Name());
-    if (position && *position < made_.size() && made_[*position].get() == &element) {
-      made_[*position] = Owned<T>();
+    // The elements of a listing are mostly let go in its order.
+    std::size_t position = forget_next_;
+    if (position >= made_.size() || made_[position].get() != &element) {
+      const std::optional<std::size_t> found = Position(element.Name());
+      if (!found || *found >= made_.size() || made_[*found].get() != &element) return;
+      position = *found;
     }
+    forget_next_ = position + 1;
+    made_[position] = Owned<T>();
   }
 
   // Drops every element, as Remove does.
@@ -223,7 +229,7 @@ class KeyedCollection {
   // Adds the name alone unless it is present; answers whether it added it.
   bool AddNameUnlessHeld(std::u16string_view name) {
     const std::size_t hash = slots_.empty() ? 0 : names::FoldedHash(name);
-    if (Position(name, hash)) return false;
+    if (Search(name, hash)) return false;
     names_.append(name);
     Append(hash);
     return true;
@@ -251,17 +257,20 @@ class KeyedCollection {
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
-    return Position(key, slots_.empty() ? 0 : names::FoldedHash(key));
+    // Callers often ask for one name several times in a row, or for the
+    // names in order: the last found and the one after it first.
+    for (const std::size_t guess : {last_found_, last_found_ + 1}) {
+      if (guess < Size() && names::EqualsIgnoringAsciiCase(Name(guess), key)) {
+        last_found_ = guess;
+        return guess;
+      }
+    }
+    return Search(key, slots_.empty() ? 0 : names::FoldedHash(key));
   }
 
   // hash is the key's, where the index exists.
-  std::optional<std::size_t> Position(std::u16string_view key, std::size_t hash) const {
+  std::optional<std::size_t> Search(std::u16string_view key, std::size_t hash) const {
     if (slots_.empty()) {
-      // Callers often ask for the names in order: the one after the last
-      // found first.
-      if (last_found_ + 1 < Size() && names::EqualsIgnoringAsciiCase(Name(last_found_ + 1), key)) {
-        return ++last_found_;
-      }
       // Names often share a beginning ("key1", "key2"): their last units
       // tell them apart soonest.
       const char16_t last = key.empty() ? u'\0' : names::FoldAscii(key.back());
@@ -274,10 +283,6 @@ class KeyedCollection {
         }
       }
       return std::nullopt;
-    }
-    // Callers often ask for one name several times in a row.
-    if (last_found_ < Size() && names::EqualsIgnoringAsciiCase(Name(last_found_), key)) {
-      return last_found_;
     }
     const std::optional<std::size_t> found = slots_.Find(hash, [&](std::size_t position) {
       return names::EqualsIgnoringAsciiCase(Name(position), key);
@@ -293,6 +298,7 @@ class KeyedCollection {
   std::vector<Owned<T>> made_;          // the made elements by position, once any is
   names::NameSlots slots_;              // the hash index, for large collections
   mutable std::size_t last_found_ = 0;  // where a lookup found a name last
+  std::size_t forget_next_ = 0;         // after the element Forget dropped last
 };
 
 }  // namespace corvane::detail

@@ -43,10 +43,10 @@ constexpr Unit FoldAscii(Unit unit) {
 template <class Unit>
 constexpr bool EqualsIgnoringAsciiCase(View<Unit> a, View<Unit> b) {
   if (a.size() != b.size()) return false;
-  // Names are mostly asked for as they are spelt: equal units compare fastest.
-  if (a == b) return true;
+  // Names are short and mostly asked for as they are spelt: equal units
+  // are not folded, and no call is made.
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
 }

@@ -17,6 +17,10 @@ namespace {
 // Text the file holds, as UTF-8; none when UTF-8 cannot give it unchanged
 // (an unpaired surrogate, or bytes of the file that are not UTF-8).
 std::optional<std::string> StoredText(std::u16string_view text) {
+  // Names are mostly ASCII, which narrows unit by unit.
+  char16_t any = 0;
+  for (const char16_t unit : text) any |= unit;
+  if (any < 0x80) return std::string(text.begin(), text.end());
   std::optional<std::string> utf8 = ToUtf8(text);
   if (utf8 && !IsUtf8(*utf8)) return std::nullopt;
   return utf8;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/utf8.hpp"
 #include "posix/profile_store.hpp"
@@ -267,6 +268,73 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
                                       u"a",
                                       u"1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Reads one after another from one store: each finds its key's first line
+// whatever line the read before it found, repeats and bare lines included.
+struct ReadsInARowCase {
+  const char* name;
+  std::string bytes;
+  // Section, key, and the value found (empty for a line without a value);
+  // none for a key that is missing.
+  std::vector<std::tuple<const char16_t*, const char16_t*, std::optional<const char16_t*>>> reads;
+};
+
+class ReadsInARowTest : public ::testing::TestWithParam<ReadsInARowCase> {};
+
+TEST_P(ReadsInARowTest, FindTheFirstLineOfEachKey) {
+  const ReadsInARowCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", c.bytes);
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  for (const auto& [section, key, value] : c.reads) {
+    const NullableString expected =
+        value ? NullableString(String(*value)) : NullableString(std::nullopt);
+    EXPECT_EQ(store.LookUp(path, section, key).value, expected)
+        << *ToUtf8(section) << "." << *ToUtf8(key);
+  }
+}
+
+std::string LongSectionWithARepeatAtItsEnd() {
+  std::string text = "[s]\n";
+  for (int i = 0; i < 70; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  return text + "k1=again\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadsInARowTest,
+    ::testing::Values(
+        ReadsInARowCase{
+            "a_repeat_after_the_line_read_before",
+            "[s]\na=1\nb=2\na=3\nc=4\n",
+            {{u"s", u"b", u"2"}, {u"s", u"a", u"1"}, {u"s", u"c", u"4"}, {u"s", u"a", u"1"}}},
+        ReadsInARowCase{"a_repeat_in_other_case",
+                        "[s]\nb=2\nA=3\na=1\n",
+                        {{u"s", u"b", u"2"}, {u"s", u"a", u"3"}, {u"s", u"A", u"3"}}},
+        ReadsInARowCase{"a_bare_line_before_the_key_line",
+                        "[s]\nb=2\na\na=3\n",
+                        {{u"s", u"b", u"2"}, {u"s", u"a", u""}, {u"s", u"a", u""}}},
+        ReadsInARowCase{"a_name_ended_by_a_nul_repeats_the_next",
+                        "[s]\nb=2\na\0x=9\na=3\n"s,
+                        {{u"s", u"b", u"2"}, {u"s", u"a", u"9"}, {u"s", u"a", u"9"}}},
+        ReadsInARowCase{
+            "blank_lines_and_comments_between",
+            "[s]\na=1\n\n;a=no\nb=2\n\nc=3\n",
+            {{u"s", u"a", u"1"}, {u"s", u"b", u"2"}, {u"s", u"c", u"3"}, {u"s", u";a", u"no"}}},
+        ReadsInARowCase{"one_name_in_two_sections",
+                        "[s]\nk=1\nj=0\n[t]\nk=2\nk=3\n",
+                        {{u"s", u"k", u"1"},
+                         {u"t", u"k", u"2"},
+                         {u"s", u"j", u"0"},
+                         {u"t", u"k", u"2"},
+                         {u"t", u"j", std::nullopt}}},
+        ReadsInARowCase{"a_long_section",
+                        LongSectionWithARepeatAtItsEnd(),
+                        {{u"s", u"k0", u"0"},
+                         {u"s", u"k1", u"1"},
+                         {u"s", u"k69", u"69"},
+                         {u"s", u"k1", u"1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reading, DirectoryAsPathReadsAsNothing) {
   TempDir dir;

@@ -96,13 +96,13 @@ Edit<Unit> Unrepresentable() {
 }
 
 // Whether the line is the key's (wanted, trimmed): its text before the
-// first '=', up to a NUL, is the key's name, once trimmed; or, where bare
-// lines count, it holds no '=' and its whole text (up to a NUL) is. The
+// first '=', up to a NUL, is the key's name, once trimmed; or it holds no
+// '=' and its whole text (up to a NUL) is a name, and the key's. The
 // line comes with its line ending, which ends its text. One pass that stops
 // at the first unit that differs, since most lines of a section are some
 // other key's.
 template <class Unit>
-bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted, bool bare_counts) {
+bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
   const auto ends_name = [](Unit unit) { return unit == Unit('\0') || IsLineBreak(unit); };
   std::size_t at = 0;
   while (at < line.size() && IsBlank(line[at])) ++at;
@@ -122,7 +122,32 @@ bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted, bool bare_counts) {
   for (; at < line.size() && !IsLineBreak(line[at]); ++at) {
     if (line[at] == Unit('=')) return true;
   }
-  return bare_counts && !wanted.empty();
+  return !wanted.empty();
+}
+
+// The name a line (with its line ending) answers to as a key, as
+// IsLineOfKey takes it; none for a line that answers to none (no '=' and
+// no text).
+template <class Unit>
+std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
+  const auto ends_name = [](Unit unit) {
+    return unit == Unit('=') || unit == Unit('\0') || IsLineBreak(unit);
+  };
+  std::size_t end = 0;
+  while (end < line.size() && !ends_name(line[end])) ++end;
+  const TextView<Unit> name = Trim(line.substr(0, end));
+  if (!name.empty()) return name;
+  for (; end < line.size() && !IsLineBreak(line[end]); ++end) {
+    if (line[end] == Unit('=')) return name;
+  }
+  return std::nullopt;
+}
+
+// A few bits of a name that equal names (ignoring ASCII case) share.
+template <class Unit>
+std::size_t ShortMark(TextView<Unit> name) {
+  const std::size_t last = name.empty() ? 0 : static_cast<std::size_t>(FoldAscii(name.back()));
+  return name.size() * 31 + last;
 }
 
 }  // namespace
@@ -166,6 +191,7 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
   line_begins_.shrink_to_fit();
   sections_.shrink_to_fit();
   EnterSectionNames();
+  key_names_ = std::make_unique<std::atomic<std::uint8_t>[]>(sections_.size());
 }
 
 template <class Unit>
@@ -188,7 +214,8 @@ Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>&
       name_slots_(before.name_slots_),
       next_section_guess_(before.next_section_guess_.load(std::memory_order_relaxed)),
       line_ending_begin_(before.line_ending_begin_),
-      line_ending_size_(before.line_ending_size_) {
+      line_ending_size_(before.line_ending_size_),
+      key_names_(std::make_unique<std::atomic<std::uint8_t>[]>(sections_.size())) {
   // Offsets at or after the splice's end move; line numbers stay.
   const auto moved = [&](std::size_t offset) {
     return offset >= splice.end ? offset - (splice.end - splice.begin) + splice.text.size()
@@ -289,24 +316,70 @@ std::optional<TextView<Unit>> Index<Unit>::KeyNameOf(std::size_t line) const {
 }
 
 template <class Unit>
-std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key,
-                                                    KeyLines lines) const {
-  const TextView<Unit> wanted = Trim(key);
-  const bool bare_counts = lines == KeyLines::WithOrWithoutEquals;
+TextView<Unit> Index<Unit>::LineWithEnding(std::size_t line) const {
+  const std::size_t begin = line_begins_[line];
+  const std::size_t next = line + 1 < line_begins_.size() ? line_begins_[line + 1] : text_.size();
+  return text_.substr(begin, next - begin);
+}
+
+template <class Unit>
+bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
+  std::atomic<std::uint8_t>& known = key_names_[section];
+  if (const std::uint8_t state = known.load(std::memory_order_relaxed); state != kNotYetKnown) {
+    return state == kAllDiffer;
+  }
+  // Sections of a few dozen lines are learnt on the stack; a longer one is
+  // always scanned.
+  constexpr std::size_t kMaxLines = 64;
   const SectionSpan& span = sections_[section];
+  bool differ = span.last - span.first <= kMaxLines;
+  TextView<Unit> seen[kMaxLines];
+  std::size_t count = 0;
+  // A mark per name seen spares comparing names that cannot be equal.
+  std::uint64_t marks = 0;
+  for (std::size_t line = span.first; differ && line < span.last; ++line) {
+    const std::optional<TextView<Unit>> name = NameLineAnswersTo(LineWithEnding(line));
+    if (!name) continue;
+    const std::uint64_t mark = std::uint64_t{1} << (ShortMark(*name) & 63);
+    if ((marks & mark) != 0) {
+      for (std::size_t i = 0; differ && i < count; ++i) {
+        differ = !EqualsIgnoringAsciiCase(seen[i], *name);
+      }
+    }
+    marks |= mark;
+    seen[count++] = *name;
+  }
+  known.store(differ ? kAllDiffer : kSomeRepeat, std::memory_order_relaxed);
+  return differ;
+}
+
+template <class Unit>
+std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key) const {
+  const TextView<Unit> wanted = Trim(key);
+  const SectionSpan& span = sections_[section];
+  // The line with its ending: finding where its text ends costs more than
+  // the comparison, which stops at a line break anyway.
+  // The line found last, and the one after it, before a scan.
+  const std::size_t after_last = next_key_line_guess_.load(std::memory_order_relaxed);
+  for (const std::size_t guess : {after_last, after_last - 1}) {
+    if (guess >= span.first && guess < span.last && IsLineOfKey(LineWithEnding(guess), wanted) &&
+        KeyNamesDiffer(section)) {
+      next_key_line_guess_.store(guess + 1, std::memory_order_relaxed);
+      return guess;
+    }
+  }
   for (std::size_t line = span.first; line < span.last; ++line) {
-    // The line with its ending: finding where its text ends costs more than
-    // the comparison, which stops at a line break anyway.
-    const std::size_t begin = line_begins_[line];
-    const std::size_t next = line + 1 < line_begins_.size() ? line_begins_[line + 1] : text_.size();
-    if (IsLineOfKey(text_.substr(begin, next - begin), wanted, bare_counts)) return line;
+    if (IsLineOfKey(LineWithEnding(line), wanted)) {
+      next_key_line_guess_.store(line + 1, std::memory_order_relaxed);
+      return line;
+    }
   }
   return std::nullopt;
 }
 
 template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
-  const std::optional<std::size_t> line = FindKeyLine(section, key, KeyLines::WithOrWithoutEquals);
+  const std::optional<std::size_t> line = FindKeyLine(section, key);
   if (!line) return std::nullopt;
   const TextView<Unit> text = LineText(*line);
   const std::size_t equals = text.find(Unit('='));
@@ -358,8 +431,7 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
     text.append(line).append(ending);
     return Changed(text_.size(), text_.size(), std::move(text));
   }
-  if (const std::optional<std::size_t> key_line =
-          FindKeyLine(*found, key_name, KeyLines::WithOrWithoutEquals)) {
+  if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
     // Only the old value's text is replaced: the key's spelling and spacing stay.
     const LineSpan span = Line(*key_line);
     const TextView<Unit> text = LineText(*key_line);
@@ -413,7 +485,7 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
   // The key's first line goes, bare or not, as reads find it.
-  const std::optional<std::size_t> line = FindKeyLine(*found, key, KeyLines::WithOrWithoutEquals);
+  const std::optional<std::size_t> line = FindKeyLine(*found, key);
   if (!line) return {};
   const LineSpan span = Line(*line);
   // A lone CR before the line and the LF of an empty line after it would

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -136,11 +137,14 @@ class Index {
   TextView<Unit> LineText(std::size_t line) const;
   // The line's key name; none for a comment, a blank line or a line without '='.
   std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
-  // Which lines can be the key's: key lines only, or bare lines without
-  // '=' too (as a read by name takes them).
-  enum class KeyLines { WithEquals, WithOrWithoutEquals };
-  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key,
-                                         KeyLines lines) const;
+  // The key's first line in the section: a key line, or a bare line
+  // without '=' whose text is the key's name, as a read by name takes them.
+  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // The line with its line ending.
+  TextView<Unit> LineWithEnding(std::size_t line) const;
+  // Whether no two lines of the section answer to one key name, so that
+  // any line of a key is its first; learnt once per section.
+  bool KeyNamesDiffer(std::size_t section) const;
   // Where the section's text starts and ends (after its header, up to the next).
   std::size_t BodyBegin(const SectionSpan& section) const;
   std::size_t BodyEnd(const SectionSpan& section) const;
@@ -162,6 +166,12 @@ class Index {
   mutable std::atomic<std::size_t> next_section_guess_ = 0;
   std::size_t line_ending_begin_ = 0;
   std::size_t line_ending_size_ = 0;
+  // Reads by key mostly go through a section's keys in order: the line
+  // after the last found is tried first, where KeyNamesDiffer. Holds the
+  // last found line plus one, and what is known of each section's names.
+  mutable std::atomic<std::size_t> next_key_line_guess_ = 0;
+  enum KeyNames : std::uint8_t { kNotYetKnown, kAllDiffer, kSomeRepeat };
+  std::unique_ptr<std::atomic<std::uint8_t>[]> key_names_;
 };
 
 extern template class Index<char>;

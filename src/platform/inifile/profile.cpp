@@ -52,11 +52,15 @@ template <>
 class LookupName<char> {
  public:
   explicit LookupName(std::u16string_view name) {
-    const bool short_ascii =
-        name.size() <= sizeof room_ &&
-        std::all_of(name.begin(), name.end(), [](char16_t unit) { return unit < 0x80; });
-    if (short_ascii) {
-      std::transform(name.begin(), name.end(), room_, [](char16_t u) { return char(u); });
+    // One pass that narrows and tests together.
+    char16_t any = 0;
+    if (name.size() <= sizeof room_) {
+      for (std::size_t i = 0; i < name.size(); ++i) {
+        any |= name[i];
+        room_[i] = static_cast<char>(name[i]);
+      }
+    }
+    if (name.size() <= sizeof room_ && any < 0x80) {
       view_ = std::string_view(room_, name.size());
     } else if ((encoded_ = ToUtf8(name))) {
       view_ = *encoded_;
