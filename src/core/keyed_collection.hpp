@@ -62,10 +62,7 @@ class KeyedCollection {
   }
 
   // Room for count elements in all, taken at once rather than by doubling.
-  void Reserve(std::size_t count) {
-    ends_.reserve(count);
-    if (count > kLinearSearchLimit && !slots_.Fits(count)) Rebuild(count);
-  }
+  void Reserve(std::size_t count) { ends_.reserve(count); }
 
   // Raises errDuplicateKey, changing nothing, when the name is present.
   void Add(Owned<T> element) {
@@ -77,13 +74,18 @@ class KeyedCollection {
   bool AddUnlessHeld(Owned<T> element) {
     const std::u16string_view name = element->Name();
     // A name being added is mostly new: no guesses first.
-    const std::size_t hash = names::FoldedHash(name);
-    if (Search(name, hash)) return false;
-    names_.append(name);
+    if (Search(name)) return false;
+    AddFirst(std::move(element));
+    return true;
+  }
+
+  // Adds an element under a name the collection does not hold, as the
+  // caller knows (a load told only the first of each name).
+  void AddFirst(Owned<T> element) {
+    names_.append(element->Name());
     if (made_.size() < Size()) made_.resize(Size());
     made_.push_back(std::move(element));
-    Append(hash);
-    return true;
+    Append();
   }
 
   // A name whose element Make makes when first asked for. Raises
@@ -112,10 +114,10 @@ class KeyedCollection {
     std::uint64_t marks = 0;
     for (const std::u16string_view name : names) {
       const std::uint64_t mark = std::uint64_t{1} << (ShortMark(name) & 63);
-      if ((marks & mark) != 0 && Search(name, 0)) continue;
+      if ((marks & mark) != 0 && Search(name)) continue;
       marks |= mark;
       names_.append(name);
-      Append(0);
+      Append();
     }
   }
 
@@ -139,7 +141,6 @@ class KeyedCollection {
     for (std::size_t i = position; i < ends_.size(); ++i) ends_[i] -= length;
     if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
     slots_.Clear();
-    if (Size() > kLinearSearchLimit) Rebuild(Size());
     return true;
   }
 
@@ -155,6 +156,11 @@ class KeyedCollection {
     }
     forget_next_ = position + 1;
     made_[position] = Owned<T>();
+    // Once a listing let go of all it made, the table goes too.
+    if (forget_next_ == made_.size() &&
+        std::none_of(made_.begin(), made_.end(), [](const Owned<T>& e) { return bool(e); })) {
+      std::vector<Owned<T>>().swap(made_);
+    }
   }
 
   // Drops every element, as Remove does.
@@ -228,32 +234,25 @@ class KeyedCollection {
 
   // Adds the name alone unless it is present; answers whether it added it.
   bool AddNameUnlessHeld(std::u16string_view name) {
-    const std::size_t hash = slots_.empty() ? 0 : names::FoldedHash(name);
-    if (Search(name, hash)) return false;
+    if (Search(name)) return false;
     names_.append(name);
-    Append(hash);
+    Append();
     return true;
   }
 
   // Records the element whose name was just packed: its name's end, and
-  // its place in the index once the collection outgrows a scan. hash is
-  // the name's, where the index exists.
-  void Append(std::size_t hash) {
+  // its place in the index where there is one.
+  void Append() {
     if (names_.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw AutomationError(errOutOfMemory, source_);
     }
     ends_.push_back(static_cast<std::uint32_t>(names_.size()));
-    if (!slots_.empty() && slots_.Fits(Size())) {
-      slots_.Enter(Size() - 1, hash);
-    } else if (Size() > kLinearSearchLimit) {
-      Rebuild(Size());
+    if (slots_.empty()) return;
+    if (slots_.Fits(Size())) {
+      slots_.Enter(Size() - 1, names::FoldedHash(Name(Size() - 1)));
+    } else {
+      slots_.Clear();  // made again, larger, when next needed
     }
-  }
-
-  // The index, sized for twice count elements so that it regrows seldom.
-  void Rebuild(std::size_t count) {
-    slots_.Reset(2 * count, kMinSlots);
-    for (std::size_t i = 0; i < Size(); ++i) slots_.Enter(i, names::FoldedHash(Name(i)));
   }
 
   std::optional<std::size_t> Position(std::u16string_view key) const {
@@ -265,12 +264,11 @@ class KeyedCollection {
         return guess;
       }
     }
-    return Search(key, slots_.empty() ? 0 : names::FoldedHash(key));
+    return Search(key);
   }
 
-  // hash is the key's, where the index exists.
-  std::optional<std::size_t> Search(std::u16string_view key, std::size_t hash) const {
-    if (slots_.empty()) {
+  std::optional<std::size_t> Search(std::u16string_view key) const {
+    if (Size() <= kLinearSearchLimit) {
       // Names often share a beginning ("key1", "key2"): their last units
       // tell them apart soonest.
       const char16_t last = key.empty() ? u'\0' : names::FoldAscii(key.back());
@@ -284,9 +282,16 @@ class KeyedCollection {
       }
       return std::nullopt;
     }
-    const std::optional<std::size_t> found = slots_.Find(hash, [&](std::size_t position) {
-      return names::EqualsIgnoringAsciiCase(Name(position), key);
-    });
+    // The index is made at the first lookup that needs it, in one pass over
+    // every name, sized for twice the elements so that it regrows seldom: a
+    // load that adds many elements and looks none up makes none.
+    if (slots_.empty()) {
+      slots_.Reset(2 * Size(), kMinSlots);
+      for (std::size_t i = 0; i < Size(); ++i) slots_.Enter(i, names::FoldedHash(Name(i)));
+    }
+    const std::optional<std::size_t> found = slots_.Find(
+        names::FoldedHash(key),
+        [&](std::size_t position) { return names::EqualsIgnoringAsciiCase(Name(position), key); });
     if (found) last_found_ = *found;
     return found;
   }
@@ -296,7 +301,7 @@ class KeyedCollection {
   String names_;                        // every element's name, one after another
   std::vector<std::uint32_t> ends_;     // where each element's packed name ends
   std::vector<Owned<T>> made_;          // the made elements by position, once any is
-  names::NameSlots slots_;              // the hash index, for large collections
+  mutable names::NameSlots slots_;      // the hash index, for large collections
   mutable std::size_t last_found_ = 0;  // where a lookup found a name last
   std::size_t forget_next_ = 0;         // after the element Forget dropped last
 };

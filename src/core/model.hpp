@@ -172,8 +172,7 @@ class clsSections final : public Node {
   clsSection* Find(const String& sName);
   // The same, raising errSectionNotFound as Item does.
   clsSection& Element(const String& sName);
-  // Takes a section the store listed, with its key names; a repeated name
-  // is skipped, since its first occurrence stays.
+  // Takes the first section of a name the store told, with its key names.
   void AddLoaded(String name, const std::vector<std::u16string_view>& keys);
 
   clsCorvane& parent_;

@@ -39,9 +39,9 @@ void clsSections::Refresh() {
 
 void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>& keys) {
   Owned<clsSection> section(new clsSection(*this, std::move(name)));
-  clsSection* const added = section.get();
-  // A repeated header: the first occurrence stays, with its keys.
-  if (elements_.AddUnlessHeld(std::move(section))) added->keys_.AddLoaded(keys);
+  section->keys_.AddLoaded(keys);
+  // The store tells only the first section of a name.
+  elements_.AddFirst(std::move(section));
 }
 
 clsSection* clsSections::Find(const String& sName) { return elements_.Find(sName); }

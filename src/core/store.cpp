@@ -1,13 +1,28 @@
 #include "core/store.hpp"
 
+#include "core/name_slots.hpp"
+#include "core/names.hpp"
+
 namespace corvane {
 
 FileState ProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
   std::vector<String> sections = SectionNames(path);
   builder.Expect(sections.size());
-  for (String& section : sections) {
-    const std::vector<String> keys = KeyNames(path, section);
-    builder.Section(std::move(section), std::vector<std::u16string_view>(keys.begin(), keys.end()));
+  // The sections told so far, by name, to leave out repeats.
+  names::NameSlots told;
+  told.Reset(sections.size(), 1);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const std::size_t hash = names::FoldedHash(std::u16string_view(sections[i]));
+    const bool repeat =
+        told.Find(hash,
+                  [&](std::size_t first) {
+                    return names::EqualsIgnoringAsciiCase<char16_t>(sections[first], sections[i]);
+                  })
+            .has_value();
+    if (repeat) continue;
+    told.Enter(i, hash);
+    const std::vector<String> keys = KeyNames(path, sections[i]);
+    builder.Section(sections[i], std::vector<std::u16string_view>(keys.begin(), keys.end()));
   }
   return State(path);
 }

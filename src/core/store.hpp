@@ -84,8 +84,9 @@ class TreeBuilder {
   // How many sections at most follow, told first, so that room for them is
   // taken once.
   virtual void Expect(std::size_t sections) = 0;
-  // A named section (repeats included) with its key names, which live only
-  // for the call.
+  // The first section of a name (ASCII case ignored), with its key names,
+  // which live only for the call; a section repeated further down the file
+  // is not told again.
   virtual void Section(String name, const std::vector<std::u16string_view>& keys) = 0;
 
  protected:
@@ -112,9 +113,9 @@ class ProfileStore {
   // repeats included; never cut.
   virtual std::vector<String> KeyNames(const String& path, const String& section) = 0;
 
-  // Tells builder every named section in file order (repeats included),
-  // each followed by the names KeyNames gives for it. This one asks
-  // SectionNames, then KeyNames for each section; a store that can answer
+  // Tells builder the first section of each name in file order, each with
+  // the names KeyNames gives for it. This one asks SectionNames, then
+  // KeyNames for each first of a name; a store that can answer
   // from one look at the file overrides it, so that the whole tree comes
   // from one state of the file. Answers that state.
   virtual FileState LoadTree(const String& path, TreeBuilder& builder);

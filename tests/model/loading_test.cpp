@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Tree : public ModelTest {};
 
-TEST_F(Tree, LoadingMakesOneStoreCallForTheListAndOneForEachListedName) {
+TEST_F(Tree, LoadingMakesOneStoreCallForTheListAndOneForEachFirstOfAName) {
   Open(u"[a]\nk=1\n[b]\n[A]\nx=2");
   EXPECT_EQ(store->sectionNameCalls, 1);
-  EXPECT_EQ(store->keyNameCalls, 3);
+  EXPECT_EQ(store->keyNameCalls, 2) << "the repeated [A] is not asked for";
   EXPECT_EQ(store->readCalls, 0);
   EXPECT_EQ(store->writeCalls, 0);
 }

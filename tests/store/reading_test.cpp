@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/names.hpp"
 #include "core/utf8.hpp"
 #include "posix/profile_store.hpp"
 #include "test_files.hpp"
@@ -87,10 +88,15 @@ class Told final : public TreeBuilder {
   std::size_t sections = 0;  // how many Section calls came
 };
 
-TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsKeys) {
-  const std::vector<String> first = store_.KeyNames(path(), u"first");
+TEST_F(ReadingFixture, LoadingInFileOrderTellsTheFirstSectionOfEachName) {
   std::vector<String> expected;
+  std::vector<String> told;  // the names told so far
   for (const String& name : store_.SectionNames(path())) {
+    const auto same = [&](const String& n) {
+      return names::EqualsIgnoringAsciiCase<char16_t>(n, name);
+    };
+    if (std::any_of(told.begin(), told.end(), same)) continue;
+    told.push_back(name);
     expected.push_back(u"[" + name + u"]");
     for (const String& key : store_.KeyNames(path(), name)) expected.push_back(key);
   }
@@ -98,7 +104,8 @@ TEST_F(ReadingFixture, LoadingInFileOrderGivesARepeatTheFirstSectionsKeys) {
   store_.LoadTree(path(), tree);
   EXPECT_EQ(tree.told, expected);
   EXPECT_GE(tree.expected, tree.sections) << "told to expect fewer sections than came";
-  ASSERT_EQ(std::count(expected.begin(), expected.end(), u"plain"), 2) << "first twice";
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), u"[FIRST]"), 0) << "[first] is told once";
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), u"plain"), 1);
   EXPECT_EQ(std::count(expected.begin(), expected.end(), u"x"), 1);
   // The base's way, a listing and then each section's names, tells the same.
   Told asked;

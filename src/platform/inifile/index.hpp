@@ -93,14 +93,13 @@ class Index {
   // The first section of exactly that name (untrimmed); the empty name is
   // the part before the first header, which always exists.
   std::optional<std::size_t> FindSection(TextView<Unit> name) const;
-  // Calls visit(name, section) for each named section in file order,
-  // repeats included; section is the first section of that name.
+  // Calls visit(name, section) for the first section of each name in file
+  // order, leaving out the nameless part.
   template <class Visit>
-  void ForEachNamedSection(Visit&& visit) const {
+  void ForEachFirstNamedSection(Visit&& visit) const {
     for (std::size_t section = 1; section < sections_.size(); ++section) {
       const TextView<Unit> name = SectionName(section);
-      if (name.empty()) continue;
-      visit(name, sections_[section].first_of_its_name ? section : *FindSection(name));
+      if (!name.empty() && sections_[section].first_of_its_name) visit(name, section);
     }
   }
   // Calls visit(name) for each key line of the section in file order: its

@@ -143,7 +143,7 @@ void LoadTree(const Document& document, TreeBuilder& builder) {
     std::vector<std::size_t> ends;
     std::vector<std::u16string_view> keys;
     builder.Expect(index.SectionCount());
-    index.ForEachNamedSection([&](const auto name, std::size_t section) {
+    index.ForEachFirstNamedSection([&](const auto name, std::size_t section) {
       decoded.clear();
       ends.clear();
       index.ForEachKeyName(section, [&](const auto key) {
