@@ -74,7 +74,7 @@ std::vector<std::string> Described(const Document& document) {
     const auto text = [](TextView<Unit> units) {
       return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(Unit));
     };
-    index.ForEachNamedSection([&](TextView<Unit> name, std::size_t section) {
+    index.ForEachFirstNamedSection([&](TextView<Unit> name, std::size_t section) {
       seen.push_back("[" + text(name) + "] " + std::to_string(section));
       index.ForEachKeyName(section, [&](TextView<Unit> key) { seen.push_back(text(key)); });
     });
@@ -117,6 +117,25 @@ std::pair<std::size_t, std::size_t> ChangedLines(TextView<Unit> before, TextView
     ++suffix;
   }
   return {old_lines.size() - prefix - suffix, new_lines.size() - prefix - suffix};
+}
+
+// Reads one after another answer as a fresh index's first read does,
+// whatever line the read before them found: each section's listed names in
+// file order, then the key asked for, then those names again backwards.
+template <class Unit>
+void CheckReadsInARow(const Index<Unit>& index, TextView<Unit> key) {
+  constexpr std::size_t kMaxReads = 16;  // each compares against a fresh parse
+  std::size_t reads = 0;
+  const auto compare = [&](std::size_t section, TextView<Unit> name) {
+    if (reads++ >= kMaxReads) return;
+    REQUIRE(index.ReadKey(section, name) == Index<Unit>(index.text()).ReadKey(section, name));
+  };
+  index.ForEachFirstNamedSection([&](TextView<Unit>, std::size_t section) {
+    const std::vector<TextView<Unit>> names = KeyNamesOf(index, section);
+    for (const TextView<Unit> name : names) compare(section, name);
+    compare(section, key);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) compare(section, *name);
+  });
 }
 
 template <class Unit>
@@ -260,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;
     std::vector<Text<Unit>> unit_lines;
     for (const std::string& line : lines) unit_lines.push_back(InUnits<Unit>(line));
+    CheckReadsInARow<Unit>(index, TextView<Unit>(InUnits<Unit>(key)));
     Check<Unit>(document, index, index.text(), operation, InUnits<Unit>(section),
                 InUnits<Unit>(key), InUnits<Unit>(value), unit_lines);
   });
