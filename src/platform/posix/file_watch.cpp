@@ -1,9 +1,7 @@
 #include "posix/file_watch.hpp"
 
-#include <pthread.h>
 #include <sys/inotify.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -21,16 +19,6 @@ constexpr std::uint32_t kDirectoryEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UN
 constexpr std::uint32_t kArrivalEvents = IN_CREATE | IN_MOVED_TO;
 constexpr std::size_t kEventBufferSize = 16 * 1024;  // bytes read from the instance at once
 
-// Counts forks, so that a child knows its inotify instance is its parent's.
-std::atomic<unsigned> forks{0};
-
-unsigned ProcessGeneration() {
-  static const bool registered =
-      pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); }) == 0;
-  static_cast<void>(registered);
-  return forks.load(std::memory_order_relaxed);
-}
-
 std::pair<std::string, std::string> DirectoryAndName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
@@ -39,34 +27,38 @@ std::pair<std::string, std::string> DirectoryAndName(const std::string& path) {
 
 }  // namespace
 
+FileWatch::~FileWatch() {
+  if (!instance_ || instance_->generation != ProcessGeneration()) return;
+  // What is given back watches nothing and has nothing pending.
+  Clear();
+  if (!instance_) return;  // the last read failed
+  if (instance_->ring.armed() && instance_->ring.Pending() && !instance_->ring.Take()) return;
+  GiveBackWatchInstance(std::move(instance_));
+}
+
 WatchMechanism FileWatch::mechanism() const {
-  if (!fd_.valid()) return WatchMechanism::None;
-  return ring_.armed() ? WatchMechanism::Ring : WatchMechanism::Read;
+  if (!instance_) return WatchMechanism::None;
+  return instance_->ring.armed() ? WatchMechanism::Ring : WatchMechanism::Read;
 }
 
 bool FileWatch::Ready() {
-  const unsigned generation = ProcessGeneration();
-  if (fd_.valid() && generation == generation_) return true;
-  if (fd_.valid()) {
+  if (instance_ && instance_->generation == ProcessGeneration()) return true;
+  if (instance_) {
     // A forked child: the instance and the ring are shared with the parent.
     MarkAll(true);
-    ring_.Disarm();
-    fd_ = FileDescriptor();
+    instance_.reset();
     directories_.clear();
     unavailable_ = false;
   }
   if (unavailable_ || preferred_ == WatchMechanism::None) return false;
-  fd_ = FileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  generation_ = generation;
-  unavailable_ = !fd_.valid();
-  if (!unavailable_ && preferred_ == WatchMechanism::Ring) ring_.Arm(fd_.get());
+  instance_ = TakeWatchInstance(preferred_ == WatchMechanism::Ring);
+  unavailable_ = !instance_;
   return !unavailable_;
 }
 
 void FileWatch::Abandon() {
   MarkAll(true);
-  ring_.Disarm();
-  fd_ = FileDescriptor();
+  instance_.reset();
   unavailable_ = true;
   directories_.clear();
 }
@@ -80,7 +72,7 @@ bool FileWatch::Watch(const std::string& native) {
   if (resolved && native != resolved.get()) paths.emplace_back(resolved.get());
   for (const std::string& path : paths) {
     auto [directory, name] = DirectoryAndName(path);
-    const int wd = ::inotify_add_watch(fd_.get(), directory.c_str(),
+    const int wd = ::inotify_add_watch(fd(), directory.c_str(),
                                        kNameEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
     if (wd < 0) {
       files_.erase(native);
@@ -113,17 +105,17 @@ bool FileWatch::ChangedBesidesArrival(const std::string& native) {
 std::uint64_t FileWatch::Poll() {
   if (!Ready()) return changes_;
   // With the ring, no completion means no event to read.
-  if (ring_.armed()) {
-    if (!ring_.Pending()) return changes_;
-    ring_.Take();
+  if (instance_->ring.armed()) {
+    if (!instance_->ring.Pending()) return changes_;
+    instance_->ring.Take();
   }
   Drain();
   return changes_;
 }
 
 void FileWatch::Clear() {
-  if (fd_.valid() && generation_ == ProcessGeneration()) {
-    for (const auto& [wd, directory] : directories_) ::inotify_rm_watch(fd_.get(), wd);
+  if (instance_ && instance_->generation == ProcessGeneration()) {
+    for (const auto& [wd, directory] : directories_) ::inotify_rm_watch(fd(), wd);
     Drain();
   }
   directories_.clear();
@@ -142,7 +134,7 @@ void FileWatch::MarkAll(bool besides_arrival) {
 void FileWatch::Drain() {
   alignas(inotify_event) char buffer[kEventBufferSize];
   for (;;) {
-    const ssize_t size = ::read(fd_.get(), buffer, sizeof buffer);
+    const ssize_t size = ::read(fd(), buffer, sizeof buffer);
     if (size <= 0) {
       // EAGAIN: nothing pending. Any other failure leaves the instance
       // unreliable: every file counts as changed from then on.

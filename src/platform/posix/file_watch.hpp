@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "posix/file_descriptor.hpp"
-#include "posix/readiness_ring.hpp"
+#include "posix/watch_instance.hpp"
 
 namespace corvane::posix {
 
@@ -30,13 +30,17 @@ enum class WatchMechanism { Ring, Read, None };
 // instances or watches reached), Watch answers false and the caller falls
 // back to comparing the file's status; after a fork the child starts over
 // with an instance of its own, since the parent's reads would take its
-// events.
+// events. A watch that ends gives its instance back for the next to take
+// (watch_instance.hpp), which spares that one the wait a close makes.
 //
 // One instance serves one thread at a time.
 class FileWatch {
  public:
   // Watches by the best of the mechanisms from preferred down.
   explicit FileWatch(WatchMechanism preferred = WatchMechanism::Ring) : preferred_(preferred) {}
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+  ~FileWatch();
 
   // The mechanism in use now (None until the first Watch).
   WatchMechanism mechanism() const;
@@ -77,11 +81,11 @@ class FileWatch {
   // Stops using the instance: every file counts as changed from then on.
   void Abandon();
 
+  int fd() const { return instance_->fd.get(); }
+
   WatchMechanism preferred_;
-  FileDescriptor fd_;
-  ReadinessRing ring_;
+  std::unique_ptr<WatchInstance> instance_;
   std::uint64_t changes_ = 0;  // what Poll answers
-  unsigned generation_ = 0;    // of the process whose instance fd_ is
   bool unavailable_ = false;
   std::unordered_map<std::string, Watched> files_;
   std::unordered_map<int, Directory> directories_;
