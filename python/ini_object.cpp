@@ -86,7 +86,7 @@ IniClass AddIniFileClass(py::module_& module) {
       .def_property_readonly("closed", &Ini::Closed, "Whether close() was called.")
       .def("close", &Ini::Close,
            "close($self)\n--\n\n"
-           "Lets go of the file at once: its watch and descriptors are released, and\n"
+           "Lets go of the file at once: its watch on the directory is released, and\n"
            "every later call, also through a section view, raises ValueError. Closing\n"
            "twice does nothing.")
       .def(

@@ -34,7 +34,7 @@ class Ini {
     RaiseClosed();
   }
 
-  // Lets go of the file: its watch and descriptors are released at once,
+  // Lets go of the file: its watch on the directory is released at once,
   // not when the last view of the object is collected. Closing twice is
   // allowed.
   void Close();

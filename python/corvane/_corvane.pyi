@@ -79,7 +79,7 @@ class IniFile(MutableMapping[str, Section]):
     def closed(self) -> bool:
         """Whether close() was called."""
     def close(self) -> None:
-        """Lets go of the file at once (its watch and descriptors); every later
+        """Lets go of the file at once (its watch on the directory); every later
         call, also through a section view, raises ValueError."""
     def __enter__(self) -> IniFile:
         """The object itself; ValueError when it is closed."""

@@ -12,14 +12,35 @@ def open_descriptors():
     return len(os.listdir("/proc/self/fd"))
 
 
-def test_the_with_statement_closes_the_object_and_its_descriptors(app):
+def inotify_watches():
+    """How many watches the process's inotify instances hold."""
+    count = 0
+    for fd in os.listdir("/proc/self/fdinfo"):
+        try:
+            with open(f"/proc/self/fdinfo/{fd}", encoding="ascii") as info:
+                count += sum(line.startswith("inotify wd:") for line in info)
+        except OSError:
+            pass  # the descriptor of the listing itself, gone
+    return count
+
+
+def test_the_with_statement_closes_the_object_and_its_watch(app):
     before = open_descriptors()
+    watches = inotify_watches()
     with corvane.open(app) as ini:
         assert isinstance(ini, corvane.IniFile) and not ini.closed
         assert ini["db"]["port"] == "5432"
         held = open_descriptors()
+        assert inotify_watches() > watches
     assert ini.closed
-    assert held > before and open_descriptors() == before
+    assert held > before and inotify_watches() == watches
+    # The process keeps an idle instance for the next file it opens, so that
+    # opening file after file holds no more descriptors than one.
+    after_one = open_descriptors()
+    for _ in range(10):
+        with corvane.open(app) as again:
+            assert again["db"]["port"] == "5432"
+    assert open_descriptors() == after_one and inotify_watches() == watches
 
 
 def test_an_exception_closes_the_object_and_goes_on(app):

@@ -142,6 +142,25 @@ TEST_P(FreshnessTest, SeenByAForkedChildAndItsParent) {
   EXPECT_EQ(store.ReadString(path, u"s", u"k"), expected);
 }
 
+// A store that starts after another ended takes the instance it gave back:
+// the earlier store's watches and events must be gone from it.
+TEST_P(FreshnessTest, SeenByAStoreMadeAfterAnotherEnded) {
+  WriteBytes(dir.path() / "g.ini", "[s]\r\nk=other\r\n");
+  {
+    posix::PosixProfileStore earlier{Mechanism()};
+    ASSERT_EQ(earlier.ReadString(path, u"s", u"k"), u"before");
+    ASSERT_EQ(earlier.ReadString(dir.Path("g.ini"), u"s", u"k"), u"other");
+    WriteBytes(dir.path() / "g.ini", "[s]\r\nk=changed while watched\r\n");
+  }
+  posix::PosixProfileStore later{Mechanism()};
+  ASSERT_EQ(later.ReadString(path, u"s", u"k"), u"before");
+  ASSERT_EQ(later.watch_mechanism(), Mechanism());
+  Change().change(dir.path());
+  const NullableString expected =
+      Change().value ? NullableString(String(*Change().value)) : std::nullopt;
+  EXPECT_EQ(later.ReadString(path, u"s", u"k"), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, FreshnessTest,
                          ::testing::Combine(::testing::Values(WatchMechanism::Ring,
                                                               WatchMechanism::Read,
@@ -243,6 +262,38 @@ TEST(FileWatch, AForkedChildWatchesOnItsOwn) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"child");
+}
+
+// A child takes none of the instances its parent gave back: they would
+// share the parent's events, and either could take the other's.
+TEST(FileWatch, AForkedChildTakesNoInstanceItsParentGaveBack) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=parent\r\n");
+  const String path = dir.Path("f.ini");
+  {
+    posix::PosixProfileStore ended;
+    ASSERT_EQ(ended.ReadString(path, u"s", u"k"), u"parent");
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    char byte = 0;
+    const bool told = ::read(ready[0], &byte, 1) == 1;  // the parent watches now
+    posix::PosixProfileStore store;
+    const bool before = store.ReadString(path, u"s", u"k") == u"parent";
+    ReplaceByRename(dir.path(), "[s]\r\nk=child\r\n");
+    ::_exit(told && before && store.ReadString(path, u"s", u"k") == u"child" ? 0 : 1);
+  }
+  posix::PosixProfileStore store;  // takes the instance given back
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"parent");
+  ASSERT_EQ(::write(ready[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(ready[0]);
+  ::close(ready[1]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"child");
 }
