@@ -43,6 +43,7 @@ int main() {
     Count("BM_IniFileOpenList/10000", [&] { return corvane::bench::OpenAndListIniFile(file); });
     Count("BM_InihParse/10000", [&] { return corvane::bench::InihParse(file); });
     Count("BM_OpenReadValues/10000", [&] { return corvane::bench::OpenAndReadTree(file); });
+    Count("BM_IniFileOpenRead/10000", [&] { return corvane::bench::OpenAndReadIniFile(file); });
 
     const corvane::Ref<corvane::clsCorvane> tree = corvane::bench::OpenTree(file);
     const corvane::String section =

@@ -40,7 +40,8 @@ BENCHMARK(BM_OpenListNames)
 void BM_OpenReadValues(benchmark::State& state) { Opening<corvane::bench::OpenAndReadTree>(state); }
 BENCHMARK(BM_OpenReadValues)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same through the UTF-8 interface: open, then every section's key names.
+// The same through the UTF-8 interface: open, then every section's key
+// names, or every value.
 void BM_IniFileOpenList(benchmark::State& state) {
   Opening<corvane::bench::OpenAndListIniFile>(state);
 }
@@ -49,6 +50,11 @@ BENCHMARK(BM_IniFileOpenList)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_IniFileOpenRead(benchmark::State& state) {
+  Opening<corvane::bench::OpenAndReadIniFile>(state);
+}
+BENCHMARK(BM_IniFileOpenRead)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The store alone: a new store's section list reads and parses the file once.
 void BM_StoreParse(benchmark::State& state) {

@@ -3,13 +3,15 @@
 files in the same run: opening a file and reading every value, and writing
 one key (configparser writes the whole file; corvane edits one line under a
 lock and replaces the file atomically). Prints each figure and the ratio
-corvane / configparser: below 1 means corvane is faster.
+corvane / configparser: below 1 means corvane is faster; then corvane's
+open + read all against its own open + list all, with its goal.
 
   python_bench.py   (with the corvane module on PYTHONPATH)
 """
 
 import configparser
 import pathlib
+import statistics
 import tempfile
 import time
 
@@ -19,6 +21,7 @@ SIZES = [1000, 10000]  # sections per file
 KEYS = 10  # keys per section
 REPEATS = {1000: 7, 10000: 3}  # runs of each figure; the fastest counts
 WRITES = 20  # writes of one key per run, each of a new value
+READ_LIST_GOAL = 2.0  # the most open + read all may cost, in open + list all
 
 
 def generate(path, sections):
@@ -44,6 +47,15 @@ def corvane_read_all(path):
         ini = corvane.open(path)
         for name in ini:
             for key, value in ini[name].items():
+                pass
+    return run
+
+
+def corvane_list_all(path):
+    def run():
+        ini = corvane.open(path)
+        for name in ini:
+            for key in ini[name]:
                 pass
     return run
 
@@ -82,6 +94,7 @@ def configparser_write(path, section):
 
 
 def main():
+    ratios = []  # sections, corvane's read all / list all
     print(f"{'figure':34} {'corvane':>12} {'configparser':>14} {'corvane / configparser':>24}")
     with tempfile.TemporaryDirectory() as work:
         for sections in SIZES:
@@ -101,6 +114,17 @@ def main():
             ]
             for name, a, b in figures:
                 print(f"{name:34} {a * 1e3:9.2f} ms {b * 1e3:11.2f} ms {a / b:23.2f}x")
+            # Runs of the two alternate, so that load on the machine falls on both.
+            read, listed = [], []
+            for _ in range(repeats):
+                read.append(fastest(corvane_read_all(ours), 1))
+                listed.append(fastest(corvane_list_all(ours), 1))
+            ratio = statistics.median(r / l for r, l in zip(read, listed))
+            ratios.append((sections, ratio))
+    for sections, ratio in ratios:
+        verdict = "met" if ratio <= READ_LIST_GOAL else "NOT met"
+        print(f"corvane: open + read all / open + list all, {sections // 1000}k x {KEYS}: "
+              f"{ratio:.2f} (goal <= {READ_LIST_GOAL:g}: {verdict})")
 
 
 if __name__ == "__main__":

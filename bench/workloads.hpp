@@ -48,6 +48,16 @@ inline std::size_t OpenAndListIniFile(const std::filesystem::path& file) {
   return chars;
 }
 
+// The same, reading every value through the UTF-8 interface as well.
+inline std::size_t OpenAndReadIniFile(const std::filesystem::path& file) {
+  const IniFile ini = IniFile::Open(file.string());
+  std::size_t chars = 0;
+  for (const std::string& section : ini.Sections()) {
+    for (const std::string& key : ini.Keys(section)) chars += ini.Get(section, key)->size();
+  }
+  return chars;
+}
+
 // inih's bare parse, its handler only counting what it is handed; 0 when it
 // cannot parse the file.
 inline std::size_t InihParse(const std::filesystem::path& file) {

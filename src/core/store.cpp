@@ -2,6 +2,7 @@
 
 #include "core/name_slots.hpp"
 #include "core/names.hpp"
+#include "core/utf8.hpp"
 
 namespace corvane {
 
@@ -28,5 +29,16 @@ FileState ProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
 }
 
 FileState ProfileStore::State(const String&) { return {}; }
+
+KeyLookupUtf8 ProfileStore::LookUpUtf8(const String& path, std::string_view section,
+                                       std::string_view key) {
+  KeyLookup found = LookUp(path, FromUtf8(section), FromUtf8(key));
+  KeyLookupUtf8 lookup{std::nullopt, false, std::move(found.unreadable)};
+  if (found.value) {
+    lookup.value = StoredUtf8(*found.value);
+    lookup.not_utf8 = !lookup.value;
+  }
+  return lookup;
+}
 
 }  // namespace corvane

@@ -41,6 +41,16 @@ struct KeyLookup {
   std::optional<StoreFailure> unreadable;  // as FileState's
 };
 
+// The same in UTF-8, as the UTF-8 interface reads a key.
+struct KeyLookupUtf8 {
+  // The value as KeyLookup's, in valid UTF-8; none when missing, and none
+  // with not_utf8 set where UTF-8 cannot give it unchanged (bytes of the
+  // file that are not UTF-8, an unpaired surrogate of a UTF-16 file).
+  std::optional<std::string> value;
+  bool not_utf8 = false;
+  std::optional<StoreFailure> unreadable;  // as FileState's
+};
+
 // What a read of a whole file found: its bytes (none for a missing file),
 // and why a file that is there could not be read.
 struct FileBytes {
@@ -133,6 +143,12 @@ class ProfileStore {
   // The key as ReadString finds it, telling an empty value from a missing
   // key, and a file that could not be read.
   virtual KeyLookup LookUp(const String& path, const String& section, const String& key) = 0;
+
+  // The same with names (valid UTF-8) and value in UTF-8. This one asks
+  // LookUp; a store that holds UTF-8 text overrides it, so that neither the
+  // names nor the value go through UTF-16.
+  virtual KeyLookupUtf8 LookUpUtf8(const String& path, std::string_view section,
+                                   std::string_view key);
 
   // Sets the key's value, creating key, section and file as needed;
   // a null value deletes the key's line. A blank section name, which would

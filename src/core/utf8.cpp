@@ -1,6 +1,7 @@
 #include "core/utf8.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -150,6 +151,16 @@ char16_t* DecodeUtf8(std::string_view bytes, char16_t* put) {
 bool IsUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Names and values are mostly ASCII: eight bytes at a time while no
+    // byte has its high bit.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t word = 0;
+    while (i + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & kHighBits) != 0) break;
+      i += sizeof word;
+    }
+    if (i == bytes.size()) break;
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
@@ -160,6 +171,16 @@ bool IsUtf8(std::string_view bytes) {
     i += length;
   }
   return true;
+}
+
+std::optional<std::string> StoredUtf8(std::u16string_view text) {
+  // Names and values are mostly ASCII, which narrows unit by unit.
+  char16_t any = 0;
+  for (const char16_t unit : text) any |= unit;
+  if (any < 0x80) return std::string(text.begin(), text.end());
+  std::optional<std::string> utf8 = ToUtf8(text);
+  if (utf8 && !IsUtf8(*utf8)) return std::nullopt;
+  return utf8;
 }
 
 String FromUtf8(std::string_view bytes) {

@@ -2,6 +2,7 @@
 #include "core/messages.hpp"
 #include "core/model.hpp"
 #include "core/name_checks.hpp"
+#include "core/names.hpp"
 #include "core/opening.hpp"
 #include "core/platform.hpp"
 #include "core/utf8.hpp"
@@ -14,20 +15,8 @@ namespace corvane {
 
 namespace {
 
-// Text the file holds, as UTF-8; none when UTF-8 cannot give it unchanged
-// (an unpaired surrogate, or bytes of the file that are not UTF-8).
-std::optional<std::string> StoredText(std::u16string_view text) {
-  // Names are mostly ASCII, which narrows unit by unit.
-  char16_t any = 0;
-  for (const char16_t unit : text) any |= unit;
-  if (any < 0x80) return std::string(text.begin(), text.end());
-  std::optional<std::string> utf8 = ToUtf8(text);
-  if (utf8 && !IsUtf8(*utf8)) return std::nullopt;
-  return utf8;
-}
-
 std::string StoredName(std::u16string_view name, const String& path) {
-  std::optional<std::string> utf8 = StoredText(name);
+  std::optional<std::string> utf8 = StoredUtf8(name);
   if (!utf8) throw messages::StoredNameNotUtf8(String(name), path);
   return std::move(*utf8);
 }
@@ -68,6 +57,11 @@ struct IniFile::Impl {
   }
   // The same, as the tree holds names: as the file reads them back.
   String Name(std::string_view name) const { return detail::StoredName(Given(name)); }
+  // The same, left in UTF-8.
+  std::string_view NameUtf8(std::string_view name) const {
+    if (!IsUtf8(name)) Given(name);  // raises
+    return names::Trim(name);
+  }
 
   void RaiseUnlessRead(const FileState& state) const {
     if (state.unreadable) throw messages::FileUnreadable(file->File(), *state.unreadable);
@@ -148,17 +142,16 @@ bool IniFile::Has(std::string_view section, std::string_view key) const {
 }
 
 std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
-  const String s = impl_->Name(section);
-  const String k = impl_->Name(key);
+  // The names go to the store as given, in UTF-8, trimmed as the file reads them.
+  const std::string_view s = impl_->NameUtf8(section);
+  const std::string_view k = impl_->NameUtf8(key);
   // A blank name is the part before the first header, which is no section.
   if (s.empty()) return std::nullopt;
   const String& path = impl_->file->File();
-  const KeyLookup found = impl_->services.store->LookUp(path, s, k);
+  KeyLookupUtf8 found = impl_->services.store->LookUpUtf8(path, s, k);
   if (found.unreadable) throw messages::FileUnreadable(path, *found.unreadable);
-  if (!found.value) return std::nullopt;
-  std::optional<std::string> utf8 = StoredText(*found.value);
-  if (!utf8) throw messages::StoredValueNotUtf8(k, s, path);
-  return utf8;
+  if (found.not_utf8) throw messages::StoredValueNotUtf8(FromUtf8(k), FromUtf8(s), path);
+  return std::move(found.value);
 }
 
 std::string IniFile::GetOr(std::string_view section, std::string_view key,

@@ -410,6 +410,24 @@ TEST_F(IniFileTest, TextOfTheFileThatIsNotUtf8IsReportedNotAltered) {
   EXPECT_EQ(dir.Read("latin1.ini"), "[caf\xE9]\nk=\xE9t\xE9\n[ok]\nk=w\nlatin=\xE9t\xE9\n");
 }
 
+// A UTF-16 file's values come out as UTF-8, names go in as UTF-8; a value
+// with a surrogate that has no pair is refused, as a UTF-8 file's bytes
+// that are not UTF-8 are.
+TEST_F(IniFileTest, AUtf16FilesValuesReadAsUtf8) {
+  const std::u16string text = u"[caf\u00e9]\r\nk=\u4e2d\u6587 \U0001F600\r\nlone=a\xD800z\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) bytes += {char(unit & 0xFF), char(unit >> 8)};
+  dir.Write("wide.ini", bytes);
+  const IniFile ini = IniFile::Open(PathOf("wide.ini"));
+  EXPECT_EQ(ini.Get(" caf\xC3\xA9 ", "K"), "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80");
+  EXPECT_EQ(ini.Get("caf\xC3\xA9", "missing"), std::nullopt);
+  EXPECT_EQ(ini.Get("cafe", "k"), std::nullopt);
+  const Raised lone = RaisedBy([&] { ini.Get("caf\xC3\xA9", "lone"); });
+  EXPECT_EQ(lone.number, errIllegalChars);
+  EXPECT_EQ(lone.what, "The value of Key 'lone' in Section 'caf\xC3\xA9' of '" +
+                           PathOf("wide.ini") + "' is not text that UTF-8 can give unchanged.");
+}
+
 TEST_F(IniFileTest, ErrorsAreRuntimeErrorsThatSayWhatHappened) {
   try {
     IniFile::Open(PathOf("missing.ini"));

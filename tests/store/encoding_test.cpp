@@ -36,10 +36,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"invalid_then_valid", "\xFF\xC3\xA9", u"\xDCFF\u00e9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every sequence of the table, valid or not, after ASCII runs of every
+// length up to a few words: the validity test skips ASCII by the word and
+// must judge what follows exactly as alone; StoredUtf8 gives back only
+// what is valid.
+TEST(Utf8, ValidityDoesNotDependOnTheAsciiBeforeOrAfter) {
+  const struct {
+    std::string bytes;
+    bool valid;
+  } sequences[] = {{"\xC3\xA9", true},
+                   {"\xF0\x9F\x98\x80", true},
+                   {"\x80", false},
+                   {"\xC3", false},
+                   {"\xC0\xAF", false},
+                   {"\xED\xA0\x80", false},
+                   {"\xF4\x90\x80\x80", false},
+                   {"\xFF", false}};
+  for (const auto& sequence : sequences) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (const std::size_t after : {0, 1, 8, 9}) {
+        const std::string bytes =
+            std::string(before, 'a') + sequence.bytes + std::string(after, 'z');
+        EXPECT_EQ(IsUtf8(bytes), sequence.valid) << before << " + " << after;
+        EXPECT_EQ(StoredUtf8(FromUtf8(bytes)),
+                  sequence.valid ? std::optional(bytes) : std::nullopt);
+      }
+    }
+  }
+  EXPECT_TRUE(IsUtf8(std::string(40, 'x')));
+  EXPECT_EQ(StoredUtf8(u"plain ascii"), "plain ascii");
+}
+
 TEST(Utf8, UnpairedSurrogatesOutsideTheEscapesCannotBeEncoded) {
   for (const String& text : {String(u"\xD800"), String(u"a\xDBFFz"), String(u"\xDC00"),
                              String(u"\xDC7F"), String(u"\xDFFF")}) {
     EXPECT_FALSE(ToUtf8(text).has_value());
+    EXPECT_FALSE(StoredUtf8(text).has_value());
   }
 }
 

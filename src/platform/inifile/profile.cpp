@@ -183,6 +183,36 @@ NullableString LookUp(const Document& document, const String& section, const Str
   });
 }
 
+KeyLookupUtf8 LookUpUtf8(const Document& document, std::string_view section, std::string_view key) {
+  return document.Visit([&](const auto& index) -> KeyLookupUtf8 {
+    using Unit = UnitOf<decltype(index)>;
+    KeyLookupUtf8 lookup;
+    const auto read = [&](TextView<Unit> s, TextView<Unit> k) {
+      // A read by key trims the section's name; the section listing does not.
+      const std::optional<std::size_t> found = index.FindSection(Trim(s));
+      return found ? index.ReadKey(*found, k) : std::nullopt;
+    };
+    if constexpr (std::is_same_v<Unit, char>) {
+      // The file's own bytes, which the value keeps unless they are no UTF-8.
+      const auto value = read(section, key);
+      if (!value) return lookup;
+      if (IsUtf8(*value)) {
+        lookup.value.emplace(*value);
+      } else {
+        lookup.not_utf8 = true;
+      }
+    } else {
+      const String s = FromUtf8(section);
+      const String k = FromUtf8(key);
+      const auto value = read(s, k);
+      if (!value) return lookup;
+      lookup.value = StoredUtf8(*value);
+      lookup.not_utf8 = !lookup.value;
+    }
+    return lookup;
+  });
+}
+
 Change WriteString(const Document& document, const String& section, const String& key,
                    const NullableString& value) {
   return Changed(document, [&](const auto& index) {

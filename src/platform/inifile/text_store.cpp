@@ -28,6 +28,10 @@ KeyLookup TextStore::LookUp(const String&, const String& section, const String& 
   return {inifile::LookUp(*document_, section, key), std::nullopt};
 }
 
+KeyLookupUtf8 TextStore::LookUpUtf8(const String&, std::string_view section, std::string_view key) {
+  return inifile::LookUpUtf8(*document_, section, key);
+}
+
 WriteResult TextStore::WriteString(const String&, const String& section, const String& key,
                                    const NullableString& value) {
   return Take(inifile::WriteString(*document_, section, key, value));

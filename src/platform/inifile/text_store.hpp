@@ -25,6 +25,8 @@ class TextStore final : public ProfileStore {
   FileState State(const String& path) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   KeyLookup LookUp(const String& path, const String& section, const String& key) override;
+  KeyLookupUtf8 LookUpUtf8(const String& path, std::string_view section,
+                           std::string_view key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult AddSection(const String& path, const String& section) override;

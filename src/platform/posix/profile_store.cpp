@@ -248,6 +248,15 @@ KeyLookup PosixProfileStore::LookUp(const String& path, const String& section, c
   return lookup;
 }
 
+KeyLookupUtf8 PosixProfileStore::LookUpUtf8(const String& path, std::string_view section,
+                                            std::string_view key) {
+  std::optional<StoreFailure> unreadable;
+  if (const CachedFile* file = Load(path, unreadable)) {
+    return inifile::LookUpUtf8(*file->document, section, key);
+  }
+  return {std::nullopt, false, std::move(unreadable)};
+}
+
 FileBytes PosixProfileStore::Bytes(const String& path) {
   FileBytes read;
   if (const CachedFile* file = Load(path, read.unreadable)) read.bytes = file->document->bytes();
