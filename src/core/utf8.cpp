@@ -160,11 +160,8 @@ bool IsUtf8(std::string_view bytes) {
       if ((word & kHighBits) != 0) break;
       i += sizeof word;
     }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
     if (i == bytes.size()) break;
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
     std::uint32_t code = 0;
     const std::size_t length = DecodeSequence(bytes, i, code);
     if (length == 0) return false;

@@ -127,18 +127,23 @@ bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
 
 // The name a line (with its line ending) answers to as a key, as
 // IsLineOfKey takes it; none for a line that answers to none (no '=' and
-// no text).
+// no text). One pass over the name, which is all most lines need.
 template <class Unit>
 std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
-  const auto ends_name = [](Unit unit) {
-    return unit == Unit('=') || unit == Unit('\0') || IsLineBreak(unit);
-  };
-  std::size_t end = 0;
-  while (end < line.size() && !ends_name(line[end])) ++end;
-  const TextView<Unit> name = Trim(line.substr(0, end));
-  if (!name.empty()) return name;
-  for (; end < line.size() && !IsLineBreak(line[end]); ++end) {
-    if (line[end] == Unit('=')) return name;
+  const Unit* const data = line.data();
+  const std::size_t size = line.size();
+  std::size_t begin = 0;
+  while (begin < size && IsBlank(data[begin])) ++begin;
+  std::size_t end = begin;
+  std::size_t last = begin;  // after the name's last unit that is no blank
+  for (; end < size; ++end) {
+    const Unit unit = data[end];
+    if (unit == Unit('=') || unit == Unit('\0') || unit == Unit('\r') || unit == Unit('\n')) break;
+    if (!IsBlank(unit)) last = end + 1;
+  }
+  if (last > begin) return TextView<Unit>(data + begin, last - begin);
+  for (; end < size && !IsLineBreak(data[end]); ++end) {
+    if (data[end] == Unit('=')) return TextView<Unit>(data + begin, 0);
   }
   return std::nullopt;
 }
@@ -333,21 +338,19 @@ bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
   constexpr std::size_t kMaxLines = 64;
   const SectionSpan& span = sections_[section];
   bool differ = span.last - span.first <= kMaxLines;
-  TextView<Unit> seen[kMaxLines];
-  std::size_t count = 0;
-  // A mark per name seen spares comparing names that cannot be equal.
+  // A mark per name seen spares comparing names that cannot be equal; only
+  // then are the names before looked at again.
   std::uint64_t marks = 0;
   for (std::size_t line = span.first; differ && line < span.last; ++line) {
     const std::optional<TextView<Unit>> name = NameLineAnswersTo(LineWithEnding(line));
     if (!name) continue;
     const std::uint64_t mark = std::uint64_t{1} << (ShortMark(*name) & 63);
-    if ((marks & mark) != 0) {
-      for (std::size_t i = 0; differ && i < count; ++i) {
-        differ = !EqualsIgnoringAsciiCase(seen[i], *name);
-      }
+    for (std::size_t before = span.first; (marks & mark) != 0 && differ && before < line;
+         ++before) {
+      const std::optional<TextView<Unit>> seen = NameLineAnswersTo(LineWithEnding(before));
+      differ = !seen || !EqualsIgnoringAsciiCase(*seen, *name);
     }
     marks |= mark;
-    seen[count++] = *name;
   }
   known.store(differ ? kAllDiffer : kSomeRepeat, std::memory_order_relaxed);
   return differ;
