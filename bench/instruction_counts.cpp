@@ -42,6 +42,7 @@ int main() {
     Count("BM_OpenListNames/10000", [&] { return corvane::bench::OpenAndListTree(file); });
     Count("BM_IniFileOpenList/10000", [&] { return corvane::bench::OpenAndListIniFile(file); });
     Count("BM_InihParse/10000", [&] { return corvane::bench::InihParse(file); });
+    Count("BM_MinIniBrowse/10000", [&] { return corvane::bench::MinIniBrowse(file); });
     Count("BM_OpenReadValues/10000", [&] { return corvane::bench::OpenAndReadTree(file); });
     Count("BM_IniFileOpenRead/10000", [&] { return corvane::bench::OpenAndReadIniFile(file); });
 

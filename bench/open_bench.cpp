@@ -1,6 +1,6 @@
 // Opening a whole file: through the object model (every name listed, or
 // every value read too), the store's own parse under it, and inih's bare
-// parse of the same file beside them.
+// parse and minIni's browse of the same file beside them.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -70,6 +70,9 @@ BENCHMARK(BM_StoreParse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 
 void BM_InihParse(benchmark::State& state) { Opening<corvane::bench::InihParse>(state); }
 BENCHMARK(BM_InihParse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MinIniBrowse(benchmark::State& state) { Opening<corvane::bench::MinIniBrowse>(state); }
+BENCHMARK(BM_MinIniBrowse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

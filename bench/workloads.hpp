@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ini.h>
+#include <minIni.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -67,6 +68,17 @@ inline std::size_t InihParse(const std::filesystem::path& file) {
     return 1;
   };
   return ini_parse(file.c_str(), count, &pairs) == 0 ? pairs : 0;
+}
+
+// minIni's browse, which hands every key and value to its callback and
+// builds nothing; 0 when it cannot read the file.
+inline std::size_t MinIniBrowse(const std::filesystem::path& file) {
+  std::size_t pairs = 0;
+  const auto count = [](const char*, const char*, const char*, void* user) -> int {
+    ++*static_cast<std::size_t*>(user);
+    return 1;
+  };
+  return ini_browse(count, &pairs, file.c_str()) != 0 ? pairs : 0;
 }
 
 }  // namespace corvane::bench

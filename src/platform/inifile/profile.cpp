@@ -36,7 +36,18 @@ template <class Unit>
 void AppendDecoded(TextView<Unit> text, String& out) {
   const std::size_t begin = out.size();
   out.resize(begin + text.size());
-  out.resize(static_cast<std::size_t>(DecodeTo(text, out.data() + begin) - out.data()));
+  char16_t* const put = out.data() + begin;
+  if constexpr (sizeof(Unit) == 1) {
+    // Names are mostly short and ASCII: widened unit by unit, no call made.
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      any |= byte;
+      put[i] = byte;
+    }
+    if (any < 0x80) return;
+  }
+  out.resize(static_cast<std::size_t>(DecodeTo(text, put) - out.data()));
 }
 
 template <class Index>

@@ -51,9 +51,15 @@ constexpr TextView<Unit> UpToNul(TextView<Unit> text) {
 // after blanks, which then starts the name).
 template <class Unit>
 constexpr std::optional<TextView<Unit>> KeyNameOfLine(TextView<Unit> line) {
-  const std::size_t equals = line.find(Unit('='));
-  if (equals == TextView<Unit>::npos) return std::nullopt;
-  const TextView<Unit> name = Trim(UpToNul(line.substr(0, equals)));
+  // One pass to the '=', noting the first NUL before it: names are short,
+  // and a load asks every line.
+  std::size_t nul = TextView<Unit>::npos;
+  std::size_t equals = 0;
+  for (; equals < line.size() && line[equals] != Unit('='); ++equals) {
+    if (line[equals] == Unit('\0') && nul == TextView<Unit>::npos) nul = equals;
+  }
+  if (equals == line.size()) return std::nullopt;
+  const TextView<Unit> name = Trim(line.substr(0, nul < equals ? nul : equals));
   if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
   return name;
 }
