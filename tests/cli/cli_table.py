@@ -217,6 +217,22 @@ def Content(path):
         return f.read()
 
 
+# What Wine prints when a program could not reach the wineserver at all: it
+# starts while the server of an idle prefix is shutting down. The program
+# has not run then, so it is started again.
+WINE_UNREACHED = b'wine client error:'
+WINE_ATTEMPTS = 3
+
+
+def Started(command, **options):
+    """subprocess.run of command, started again while Wine could not start it."""
+    for _ in range(WINE_ATTEMPTS - 1):
+        done = subprocess.run(command, **options)
+        if not (done.stderr or b'').startswith(WINE_UNREACHED) or done.stdout:
+            return done
+    return subprocess.run(command, **options)
+
+
 def Run(row, command, fixtures, windows):
     """The row's failures, as lines of text."""
     with tempfile.TemporaryDirectory(prefix='corvane-cli-') as work:
@@ -233,8 +249,8 @@ def Run(row, command, fixtures, windows):
         with contextlib.ExitStack() as streams:
             out = streams.enter_context(open('/dev/full', 'wb')) if row.full_stdout \
                 else subprocess.PIPE
-            done = subprocess.run(command + args, cwd=work, input=row.stdin, stdout=out,
-                                  stderr=subprocess.PIPE, timeout=60)
+            done = Started(command + args, cwd=work, input=row.stdin, stdout=out,
+                           stderr=subprocess.PIPE, timeout=60)
         # An edited text is bytes, which pass standard output unchanged.
         stdout = (done.stdout or b'') if isinstance(row.stdout, bytes) else \
             (done.stdout or b'').decode()
@@ -271,8 +287,9 @@ def DumpReadsBack(command, fixtures):
     path = os.path.join(fixtures, 'tricky.ini')
 
     def Answer(*args, stdin=b''):
-        return subprocess.run(command + list(args), input=stdin, capture_output=True,
-                              check=True, timeout=60).stdout
+        done = Started(command + list(args), input=stdin, capture_output=True, timeout=60)
+        done.check_returncode()
+        return done.stdout
 
     dump = Answer('dump', path)
     failures = []
