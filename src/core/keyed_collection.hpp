@@ -113,7 +113,7 @@ class KeyedCollection {
     // "key2") rarely do.
     std::uint64_t marks = 0;
     for (const std::u16string_view name : names) {
-      const std::uint64_t mark = std::uint64_t{1} << (ShortMark(name) & 63);
+      const std::uint64_t mark = std::uint64_t{1} << (names::ShortMark(name) & 63);
       if ((marks & mark) != 0 && Search(name)) continue;
       marks |= mark;
       names_.append(name);
@@ -203,12 +203,6 @@ class KeyedCollection {
     const std::uint32_t begin = Begin(position);
     return std::u16string_view(names_).substr(begin, ends_[position] - begin);
   }
-  // A few bits of a name that equal names (ignoring ASCII case) share.
-  static std::size_t ShortMark(std::u16string_view name) {
-    const char16_t last = name.empty() ? u'\0' : names::FoldAscii(name.back());
-    return name.size() * 31 + last;
-  }
-
   T& Made(std::size_t position) {
     // Without Make every element is added made.
     if constexpr (!std::is_same_v<Make, std::nullptr_t>) {

@@ -65,6 +65,18 @@ constexpr std::size_t FoldedHash(View<Unit> name) {
   return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
+// A few bits that names equal ignoring ASCII case share: their length and
+// folded last unit. Names that differ at their end ("key1", "key2") mostly
+// get other marks, so a set of marks spares comparing most names.
+template <class Unit>
+constexpr std::size_t ShortMark(View<Unit> name) {
+  const std::size_t last =
+      name.empty() ? 0
+                   : static_cast<std::size_t>(
+                         static_cast<std::make_unsigned_t<Unit>>(FoldAscii(name.back())));
+  return name.size() * 31 + last;
+}
+
 // Whether the store takes the two names for one: equal once trimmed,
 // ignoring ASCII case.
 template <class Unit>

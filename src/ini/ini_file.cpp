@@ -51,17 +51,16 @@ struct IniFile::Impl {
   Ref<clsCorvane> file;
 
   // A name the caller gives, as given; raises unless it is UTF-8.
-  String Given(std::string_view name) const {
+  String Given(std::string_view name) const { return FromUtf8(Utf8(name)); }
+  // The name as given; raises unless it is UTF-8.
+  std::string_view Utf8(std::string_view name) const {
     if (!IsUtf8(name)) throw messages::NameNotUtf8(FromUtf8(name), file->File());
-    return FromUtf8(name);
+    return name;
   }
   // The same, as the tree holds names: as the file reads them back.
   String Name(std::string_view name) const { return detail::StoredName(Given(name)); }
   // The same, left in UTF-8.
-  std::string_view NameUtf8(std::string_view name) const {
-    if (!IsUtf8(name)) Given(name);  // raises
-    return names::Trim(name);
-  }
+  std::string_view NameUtf8(std::string_view name) const { return names::Trim(Utf8(name)); }
 
   void RaiseUnlessRead(const FileState& state) const {
     if (state.unreadable) throw messages::FileUnreadable(file->File(), *state.unreadable);

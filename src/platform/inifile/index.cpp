@@ -95,39 +95,11 @@ Edit<Unit> Unrepresentable() {
   return {EditKind::Unrepresentable, {}};
 }
 
-// Whether the line is the key's (wanted, trimmed): its text before the
-// first '=', up to a NUL, is the key's name, once trimmed; or it holds no
-// '=' and its whole text (up to a NUL) is a name, and the key's. The
-// line comes with its line ending, which ends its text. One pass that stops
-// at the first unit that differs, since most lines of a section are some
-// other key's.
-template <class Unit>
-bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
-  const auto ends_name = [](Unit unit) { return unit == Unit('\0') || IsLineBreak(unit); };
-  std::size_t at = 0;
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  if (line.size() - at < wanted.size()) return false;
-  for (const Unit unit : wanted) {
-    // An '=', a NUL or the end of the text would end the line's name before wanted's does.
-    if (line[at] == Unit('=') || ends_name(line[at]) || FoldAscii(line[at]) != FoldAscii(unit)) {
-      return false;
-    }
-    ++at;
-  }
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  if (at < line.size() && line[at] == Unit('=')) return true;
-  if (at < line.size() && !ends_name(line[at])) return false;
-  // The name ended at a NUL or the end of the text: an '=' later in the
-  // line still makes it a key line of that name.
-  for (; at < line.size() && !IsLineBreak(line[at]); ++at) {
-    if (line[at] == Unit('=')) return true;
-  }
-  return !wanted.empty();
-}
-
 // The name a line (with its line ending) answers to as a key, as
-// IsLineOfKey takes it; none for a line that answers to none (no '=' and
-// no text). One pass over the name, which is all most lines need.
+// a read by name takes it: its text before the first '=', up to a NUL,
+// trimmed, or on a line without '=' its whole text up to a NUL; none for a
+// line that answers to none (no '=' and no text). One pass over the name,
+// which is all most lines need.
 template <class Unit>
 std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
   const Unit* const data = line.data();
@@ -148,11 +120,11 @@ std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
   return std::nullopt;
 }
 
-// A few bits of a name that equal names (ignoring ASCII case) share.
+// Whether the line (with its line ending) is the key's (wanted, trimmed).
 template <class Unit>
-std::size_t ShortMark(TextView<Unit> name) {
-  const std::size_t last = name.empty() ? 0 : static_cast<std::size_t>(FoldAscii(name.back()));
-  return name.size() * 31 + last;
+bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
+  const std::optional<TextView<Unit>> name = NameLineAnswersTo(line);
+  return name && EqualsIgnoringAsciiCase(*name, wanted);
 }
 
 }  // namespace
@@ -344,7 +316,7 @@ bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
   for (std::size_t line = span.first; differ && line < span.last; ++line) {
     const std::optional<TextView<Unit>> name = NameLineAnswersTo(LineWithEnding(line));
     if (!name) continue;
-    const std::uint64_t mark = std::uint64_t{1} << (ShortMark(*name) & 63);
+    const std::uint64_t mark = std::uint64_t{1} << (names::ShortMark(*name) & 63);
     for (std::size_t before = span.first; (marks & mark) != 0 && differ && before < line;
          ++before) {
       const std::optional<TextView<Unit>> seen = NameLineAnswersTo(LineWithEnding(before));
