@@ -45,8 +45,6 @@ set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH CORVANE_PC_PREFIX /${pc_dir} /)
 string(REGEX REPLACE "/$" "" CORVANE_PC_PREFIX "${CORVANE_PC_PREFIX}")
 list(TRANSFORM CORVANE_LIBRARIES PREPEND -l OUTPUT_VARIABLE CORVANE_PC_LIBS)
-# The store's watch peeks at an io_uring ring (liburing).
-list(APPEND CORVANE_PC_LIBS -luring)
 list(JOIN CORVANE_PC_LIBS " " CORVANE_PC_LIBS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/corvane.pc.in ${PROJECT_BINARY_DIR}/corvane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/corvane.pc DESTINATION ${pc_dir})

@@ -25,22 +25,21 @@ def inotify_watches():
 
 
 def test_the_with_statement_closes_the_object_and_its_watch(app):
-    before = open_descriptors()
     watches = inotify_watches()
     with corvane.open(app) as ini:
         assert isinstance(ini, corvane.IniFile) and not ini.closed
         assert ini["db"]["port"] == "5432"
-        held = open_descriptors()
         assert inotify_watches() > watches
+        held = open_descriptors()
     assert ini.closed
-    assert held > before and inotify_watches() == watches
-    # The process keeps an idle instance for the next file it opens, so that
-    # opening file after file holds no more descriptors than one.
-    after_one = open_descriptors()
+    assert inotify_watches() == watches
+    # The process's one watch serves every file it opens: opening file
+    # after file holds no descriptor more.
     for _ in range(10):
         with corvane.open(app) as again:
             assert again["db"]["port"] == "5432"
-    assert open_descriptors() == after_one and inotify_watches() == watches
+            assert open_descriptors() == held
+    assert inotify_watches() == watches
 
 
 def test_an_exception_closes_the_object_and_goes_on(app):

@@ -10,9 +10,8 @@
 #include <functional>
 
 #include "posix/file_descriptor.hpp"
-#include "posix/file_watch.hpp"
+#include "posix/path_watch.hpp"
 #include "posix/profile_store.hpp"
-#include "posix/readiness_ring.hpp"
 #include "test_files.hpp"
 #include "unprivileged.hpp"
 
@@ -47,12 +46,48 @@ void RewriteInPlaceKeepingTheTime(const std::filesystem::path& dir, const std::s
   ::close(fd);
 }
 
+// dir/r1 and dir/r2 each hold f.ini, whose k reads as the folder's name.
+void Releases(const std::filesystem::path& dir) {
+  for (const char* release : {"r1", "r2"}) {
+    std::filesystem::create_directory(dir / release);
+    WriteBytes(dir / release / "f.ini", std::string("[s]\r\nk=") + release + "\r\n");
+  }
+}
+
+// dir/current is a link to dir/r1, as deploy tools lay out a release.
+void ReleaseLayout(const std::filesystem::path& dir) {
+  Releases(dir);
+  std::filesystem::create_directory_symlink("r1", dir / "current");
+}
+
+// dir/current is the folder r1 was.
+void FolderLayout(const std::filesystem::path& dir) {
+  Releases(dir);
+  std::filesystem::rename(dir / "r1", dir / "current");
+}
+
+// Points dir/current at r2 the way deploy tools do: a new link renamed over the old.
+void SwapRelease(const std::filesystem::path& dir) {
+  std::filesystem::create_directory_symlink("r2", dir / "next");
+  std::filesystem::rename(dir / "next", dir / "current");
+}
+
+void ExchangeDirectories(const std::filesystem::path& a, const std::filesystem::path& b) {
+  ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE), 0);
+}
+
 const OutsideChange kChanges[] = {
     {"rename_over", [](const auto& dir) { ReplaceByRename(dir, "[s]\r\nk=renamed\r\n"); },
      u"renamed"},
     {"rewrite_in_place_of_the_same_size_within_one_tick",
      [](const auto& dir) { RewriteInPlaceKeepingTheTime(dir, "[s]\r\nk=after!\r\n"); }, u"after!"},
     {"delete", [](const auto& dir) { std::filesystem::remove(dir / "f.ini"); }, std::nullopt},
+    {"replaced_by_a_directory",
+     [](const auto& dir) {
+       std::filesystem::remove(dir / "f.ini");
+       std::filesystem::create_directory(dir / "f.ini");
+     },
+     std::nullopt},
     {"append", [](const auto& dir) { WriteBytes(dir / "f.ini", "[s]\r\nk=longer now\r\n"); },
      u"longer now"},
     {"delete_then_create",
@@ -65,17 +100,8 @@ const OutsideChange kChanges[] = {
 
 using posix::WatchMechanism;
 
-// Whether this machine lets a process have an io_uring ring.
-bool RingsWork() {
-  posix::ReadinessRing ring;
-  posix::FileDescriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  return ring.Arm(fd.get());
-}
-
 const char* NameOf(WatchMechanism mechanism) {
   switch (mechanism) {
-    case WatchMechanism::Ring:
-      return "ring";
     case WatchMechanism::Read:
       return "read";
     case WatchMechanism::None:
@@ -87,12 +113,7 @@ const char* NameOf(WatchMechanism mechanism) {
 // Each change, seen by a store that learns of changes by each mechanism.
 class FreshnessTest : public ::testing::TestWithParam<std::tuple<WatchMechanism, OutsideChange>> {
  protected:
-  void SetUp() override {
-    if (Mechanism() == WatchMechanism::Ring && !RingsWork()) {
-      GTEST_SKIP() << "this machine gives no process an io_uring ring";
-    }
-    WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n");
-  }
+  void SetUp() override { WriteBytes(dir.path() / "f.ini", "[s]\r\nk=before\r\n"); }
   WatchMechanism Mechanism() const { return std::get<0>(GetParam()); }
   const OutsideChange& Change() const { return std::get<1>(GetParam()); }
   // Makes the change, then reads k as the next call does.
@@ -102,7 +123,11 @@ class FreshnessTest : public ::testing::TestWithParam<std::tuple<WatchMechanism,
     Change().change(dir.path());
     const NullableString expected =
         Change().value ? NullableString(String(*Change().value)) : std::nullopt;
-    EXPECT_EQ(store.ReadString(path, u"s", u"k"), expected);
+    // Again and again: a file gone must not come back from what was kept.
+    for (int read = 0; read < 3; ++read) {
+      EXPECT_EQ(store.ReadString(path, u"s", u"k"), expected) << "read " << read;
+    }
+    EXPECT_EQ(store.SectionNames(path).empty(), !expected.has_value());
   }
 
   TempDir dir;
@@ -162,10 +187,52 @@ TEST_P(FreshnessTest, SeenByAStoreMadeAfterAnotherEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FreshnessTest,
-                         ::testing::Combine(::testing::Values(WatchMechanism::Ring,
-                                                              WatchMechanism::Read,
+                         ::testing::Combine(::testing::Values(WatchMechanism::Read,
                                                               WatchMechanism::None),
                                             ::testing::ValuesIn(kChanges)),
+                         [](const auto& info) {
+                           return std::string(NameOf(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// What deploy tools and other programs do above the file: dir/current
+// leads to the file read, and the change puts another file on that path.
+struct ChangeAbove {
+  const char* name;
+  std::function<void(const std::filesystem::path& dir)> layout;
+  std::function<void(const std::filesystem::path& dir)> change;
+};
+
+const ChangeAbove kChangesAbove[] = {
+    {"link_above_swapped", ReleaseLayout, SwapRelease},
+    {"directory_above_exchanged", FolderLayout,
+     [](const auto& dir) { ExchangeDirectories(dir / "current", dir / "r2"); }},
+    {"directory_above_replaced", FolderLayout,
+     [](const auto& dir) {
+       std::filesystem::rename(dir / "current", dir / "old");
+       std::filesystem::rename(dir / "r2", dir / "current");
+     }},
+};
+
+class ChangeAboveTest : public ::testing::TestWithParam<std::tuple<WatchMechanism, ChangeAbove>> {};
+
+TEST_P(ChangeAboveTest, SeenAtTheNextCall) {
+  const auto& [mechanism, change] = GetParam();
+  TempDir dir;
+  change.layout(dir.path());
+  posix::PosixProfileStore store{mechanism};
+  const String path = dir.Path("current/f.ini");
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"r1");
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"r1");
+  ASSERT_EQ(store.watch_mechanism(), mechanism);
+  change.change(dir.path());
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"r2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeAboveTest,
+                         ::testing::Combine(::testing::Values(WatchMechanism::Read,
+                                                              WatchMechanism::None),
+                                            ::testing::ValuesIn(kChangesAbove)),
                          [](const auto& info) {
                            return std::string(NameOf(std::get<0>(info.param))) + "_" +
                                   std::get<1>(info.param).name;
@@ -192,7 +259,10 @@ TEST_P(FallbackTest, SeenWhereTheDirectoryCannotBeWatched) {
   const int seen = RunUnprivileged([&] {
     posix::PosixProfileStore store;
     const String path = Utf16((hidden / "f.ini").string());
-    if (posix::FileWatch().Watch((hidden / "f.ini").string())) return 2;
+    if (posix::PathWatch((hidden / "f.ini").string()).Check(0).change !=
+        posix::PathChange::Unwatched) {
+      return 2;
+    }
     if (store.ReadString(path, u"s", u"k") != u"before") return 3;
     Change().change(hidden);
     const NullableString value = store.ReadString(path, u"s", u"k");
@@ -206,48 +276,110 @@ TEST_P(FallbackTest, SeenWhereTheDirectoryCannotBeWatched) {
 INSTANTIATE_TEST_SUITE_P(Changes, FallbackTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FileWatch, TellsEveryKindOfChangeToItsFileAndNothingElse) {
+TEST(PathWatch, TellsEveryChangeAlongThePathAndNothingElse) {
+  using posix::PathChange;
+  // dir/top/sub/f.ini, beside dir/top/other/f.ini and the releases under dir/top.
   const struct {
     const char* name;
-    std::function<void(const std::filesystem::path&)> act;
-    bool changed;
+    std::function<void(const std::filesystem::path& top)> act;
+    PathChange change;
   } cases[] = {
-      {"nothing", [](const auto&) {}, false},
-      {"read", [](const auto& dir) { ReadBytes(dir / "f.ini"); }, false},
-      {"other_file_written", [](const auto& dir) { WriteBytes(dir / "g.ini", "x"); }, false},
+      {"nothing", [](const auto&) {}, PathChange::None},
+      {"read", [](const auto& top) { ReadBytes(top / "sub/f.ini"); }, PathChange::None},
+      {"other_file_written", [](const auto& top) { WriteBytes(top / "sub/g.ini", "x"); },
+       PathChange::None},
+      {"file_of_the_same_name_elsewhere_written",
+       [](const auto& top) { WriteBytes(top / "other/f.ini", "x"); }, PathChange::None},
       {"touch",
-       [](const auto& dir) {
-         std::filesystem::last_write_time(dir / "f.ini",
+       [](const auto& top) {
+         std::filesystem::last_write_time(top / "sub/f.ini",
                                           std::filesystem::file_time_type::clock::now());
        },
-       true},
-      {"rewrite", [](const auto& dir) { WriteBytes(dir / "f.ini", "[s]\r\n"); }, true},
-      {"rename_over", [](const auto& dir) { ReplaceByRename(dir, "[t]\r\n"); }, true},
-      {"delete", [](const auto& dir) { std::filesystem::remove(dir / "f.ini"); }, true},
+       PathChange::Any},
+      {"rewrite", [](const auto& top) { WriteBytes(top / "sub/f.ini", "[s]\r\n"); },
+       PathChange::Any},
+      {"rename_over", [](const auto& top) { ReplaceByRename(top / "sub", "[t]\r\n"); },
+       PathChange::Arrival},
+      {"delete", [](const auto& top) { std::filesystem::remove(top / "sub/f.ini"); },
+       PathChange::Any},
+      {"replaced_by_a_directory",
+       [](const auto& top) {
+         std::filesystem::remove(top / "sub/f.ini");
+         std::filesystem::create_directory(top / "sub/f.ini");
+       },
+       PathChange::Any},
       {"directory_moved",
-       [](const auto& dir) { std::filesystem::rename(dir, dir.string() + ".moved"); }, true},
+       [](const auto& top) { std::filesystem::rename(top / "sub", top / "sub.moved"); },
+       PathChange::Any},
+      {"directory_exchanged",
+       [](const auto& top) { ExchangeDirectories(top / "sub", top / "other"); }, PathChange::Any},
+      {"directory_above_moved",
+       [](const auto& top) { std::filesystem::rename(top, top.string() + ".moved"); },
+       PathChange::Any},
   };
-  for (const WatchMechanism mechanism : {WatchMechanism::Ring, WatchMechanism::Read}) {
-    if (mechanism == WatchMechanism::Ring && !RingsWork()) continue;
-    for (const auto& c : cases) {
-      TempDir dir;
-      const auto sub = dir.path() / "sub";
-      std::filesystem::create_directory(sub);
-      WriteBytes(sub / "f.ini", "[s]\r\nk=1\r\n");
-      posix::FileWatch watch(mechanism);
-      ASSERT_TRUE(watch.Watch((sub / "f.ini").string()));
-      ASSERT_EQ(watch.mechanism(), mechanism);
-      const std::uint64_t before = watch.Poll();
-      c.act(sub);
-      // The count moves exactly when the file's name saw an event.
-      EXPECT_EQ(watch.Poll() != before, c.changed) << NameOf(mechanism) << " " << c.name;
-      EXPECT_EQ(watch.Changed((sub / "f.ini").string()), c.changed)
-          << NameOf(mechanism) << " " << c.name;
-    }
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto top = dir.path() / "top";
+    std::filesystem::create_directories(top / "sub");
+    std::filesystem::create_directories(top / "other");
+    WriteBytes(top / "sub/f.ini", "[s]\r\nk=1\r\n");
+    WriteBytes(top / "other/f.ini", "[s]\r\nk=2\r\n");
+    const posix::PathWatch watch((top / "sub/f.ini").string());
+    // The first look puts the watches in place, and cannot vouch for the past.
+    const posix::PathWatch::Look first = watch.Check(0);
+    ASSERT_EQ(first.change, PathChange::Any) << c.name;
+    ASSERT_EQ(watch.Check(first.mark).change, PathChange::None) << c.name;
+    c.act(top);
+    const PathChange expected = c.change;
+    EXPECT_EQ(watch.Check(first.mark, first.mark).change, expected) << c.name;
+    // Without a mark to tell arrivals from, an arrival is a change like any other.
+    EXPECT_EQ(watch.Check(first.mark).change,
+              expected == PathChange::Arrival ? PathChange::Any : expected)
+        << c.name;
   }
 }
 
-TEST(FileWatch, AForkedChildWatchesOnItsOwn) {
+TEST(PathWatch, FollowsALinkAboveTheFileToWhereItLeadsNow) {
+  using posix::PathChange;
+  TempDir dir;
+  ReleaseLayout(dir.path());
+  const posix::PathWatch watch((dir.path() / "current/f.ini").string());
+  const std::uint64_t first = watch.Check(0).mark;
+  WriteBytes(dir.path() / "r2/f.ini", "[s]\r\nk=r2 again\r\n");
+  ASSERT_EQ(watch.Check(first).change, PathChange::None);
+  SwapRelease(dir.path());
+  const posix::PathWatch::Look swapped = watch.Check(first);
+  ASSERT_EQ(swapped.change, PathChange::Any);
+  // The old release is no longer on the path; the new one is.
+  WriteBytes(dir.path() / "r1/f.ini", "[s]\r\nk=old release\r\n");
+  EXPECT_EQ(watch.Check(swapped.mark).change, PathChange::None);
+  WriteBytes(dir.path() / "r2/f.ini", "[s]\r\nk=new release\r\n");
+  EXPECT_EQ(watch.Check(swapped.mark).change, PathChange::Any);
+}
+
+// Every path of the process shares one instance: opening many files costs
+// no descriptor each, and many paths through one directory watch it once.
+TEST(PathWatch, OneInstanceServesEveryPath) {
+  TempDir dir;
+  const auto instances = [] {
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code failed;
+      count += std::filesystem::read_symlink(fd.path(), failed).string() == "anon_inode:inotify";
+    }
+    return count;
+  };
+  std::vector<posix::PathWatch> watches;
+  for (int i = 0; i < 50; ++i) {
+    const auto file = dir.path() / ("f" + std::to_string(i) + ".ini");
+    WriteBytes(file, "[s]\r\n");
+    watches.emplace_back(file.string());
+    ASSERT_NE(watches.back().Check(0).change, posix::PathChange::Unwatched);
+  }
+  EXPECT_EQ(instances(), 1);
+}
+
+TEST(PathWatch, AForkedChildWatchesOnItsOwn) {
   TempDir dir;
   WriteBytes(dir.path() / "f.ini", "[s]\r\nk=parent\r\n");
   posix::PosixProfileStore store;
@@ -266,36 +398,40 @@ TEST(FileWatch, AForkedChildWatchesOnItsOwn) {
   EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"child");
 }
 
-// A child takes none of the instances its parent gave back: they would
-// share the parent's events, and either could take the other's.
-TEST(FileWatch, AForkedChildTakesNoInstanceItsParentGaveBack) {
+// Parent and child each watch with an instance of their own: neither's
+// reads may take the events the other needs.
+TEST(PathWatch, AForkedChildAndItsParentEachSeeTheOthersChange) {
   TempDir dir;
   WriteBytes(dir.path() / "f.ini", "[s]\r\nk=parent\r\n");
   const String path = dir.Path("f.ini");
-  {
-    posix::PosixProfileStore ended;
-    ASSERT_EQ(ended.ReadString(path, u"s", u"k"), u"parent");
-  }
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
+  posix::PosixProfileStore store;
+  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"parent");
+  int to_child[2];
+  int to_parent[2];
+  ASSERT_EQ(::pipe(to_child), 0);
+  ASSERT_EQ(::pipe(to_parent), 0);
   const pid_t child = ::fork();
   if (child == 0) {
     char byte = 0;
-    const bool told = ::read(ready[0], &byte, 1) == 1;  // the parent watches now
-    posix::PosixProfileStore store;
-    const bool before = store.ReadString(path, u"s", u"k") == u"parent";
-    ReplaceByRename(dir.path(), "[s]\r\nk=child\r\n");
-    ::_exit(told && before && store.ReadString(path, u"s", u"k") == u"child" ? 0 : 1);
+    bool ok = store.ReadString(path, u"s", u"k") == u"parent";
+    ok &= ::write(to_parent[1], "r", 1) == 1;  // the child watches now
+    ok &= ::read(to_child[0], &byte, 1) == 1;  // the parent changed the file
+    ok &= store.ReadString(path, u"s", u"k") == u"PARENT";
+    RewriteInPlaceKeepingTheTime(dir.path(), "[s]\r\nk=CHILD!\r\n");
+    ok &= ::write(to_parent[1], "c", 1) == 1;
+    ::_exit(ok ? 0 : 1);
   }
-  posix::PosixProfileStore store;  // takes the instance given back
-  ASSERT_EQ(store.ReadString(path, u"s", u"k"), u"parent");
-  ASSERT_EQ(::write(ready[1], "x", 1), 1);
+  char byte = 0;
+  ASSERT_EQ(::read(to_parent[0], &byte, 1), 1);
+  RewriteInPlaceKeepingTheTime(dir.path(), "[s]\r\nk=PARENT\r\n");
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"PARENT");
+  ASSERT_EQ(::write(to_child[1], "p", 1), 1);
+  ASSERT_EQ(::read(to_parent[0], &byte, 1), 1);
+  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"CHILD!");
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  for (const int fd : {to_child[0], to_child[1], to_parent[0], to_parent[1]}) ::close(fd);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(store.ReadString(path, u"s", u"k"), u"child");
 }
 
 }  // namespace

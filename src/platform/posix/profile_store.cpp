@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "inifile/profile.hpp"
 #include "posix/atomic_replace.hpp"
@@ -19,7 +20,6 @@ namespace corvane::posix {
 namespace {
 
 constexpr std::size_t kMaxCachedFiles = 64;  // parsed files kept before the cache starts over
-constexpr std::uint64_t kNotKnownFresh = ~std::uint64_t{0};  // a count the watch never answers
 // A write starts over only after another write replaced the file under it;
 // this bounds only a storm of such replacements.
 constexpr int kMaxWriteAttempts = 100000;
@@ -60,6 +60,27 @@ StoreFailure NotRegular(const struct stat& status) {
   return {windows_codes::kAccessDenied, u"Not a regular file"};
 }
 
+// Whether a content read now may be a write caught midway, which the
+// file's times cannot tell from the finished one: the kernel sets them
+// before it copies the data, and from a clock that moves in ticks. Within
+// two ticks of those times (two seconds where the file system keeps whole
+// seconds only), the content is read again before it is trusted.
+bool TooRecentToVouch(const FileIdentity& identity) {
+  constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+  static const std::int64_t tick = [] {
+    timespec resolution{};
+    ::clock_getres(CLOCK_REALTIME_COARSE, &resolution);
+    return std::max<std::int64_t>(resolution.tv_sec * kNsPerSecond + resolution.tv_nsec, 1);
+  }();
+  const std::int64_t latest = std::max(identity.modified_ns, identity.changed_ns);
+  const bool whole_seconds =
+      identity.modified_ns % kNsPerSecond == 0 && identity.changed_ns % kNsPerSecond == 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return latest + (whole_seconds ? 2 * kNsPerSecond : 2 * tick) >
+         now.tv_sec * kNsPerSecond + now.tv_nsec;
+}
+
 WriteResult Failed(int error_number) {
   StoreFailure failure = FailureOf(error_number);
   return WriteResult::Error(failure.code, std::move(failure.reason));
@@ -71,65 +92,74 @@ WriteResult Failed(const StoreFailure& failure) {
 
 }  // namespace
 
-std::shared_ptr<const inifile::Document> PosixProfileStore::Content(
-    const std::string& native, int fd, const struct stat& status, bool watched,
-    std::optional<StoreFailure>& unreadable) {
+WatchMechanism PosixProfileStore::watch_mechanism() const {
+  return preferred_ == WatchMechanism::Read && PathWatch::Available() ? WatchMechanism::Read
+                                                                      : WatchMechanism::None;
+}
+
+PosixProfileStore::CachedFile& PosixProfileStore::Entry(const std::string& native) {
+  if (last_entry_) return *last_entry_;
+  const auto found = cache_.find(native);
+  if (found != cache_.end()) return found->second;
+  if (cache_.size() >= kMaxCachedFiles) cache_.clear();
+  CachedFile& file = cache_[native];
+  if (preferred_ == WatchMechanism::Read) file.watch = PathWatch(native);
+  return file;
+}
+
+bool PosixProfileStore::StillHeld(const CachedFile& file, const PathWatch::Look& look,
+                                  const FileIdentity& identity) {
+  if (!file.document || file.identity != identity) return false;
+  switch (look.change) {
+    case PathChange::None:
+    case PathChange::Arrival:  // what arrived is this store's own file, by its identity
+      return true;
+    case PathChange::Unwatched:
+      return !file.read_too_soon;
+    case PathChange::Any:
+      break;
+  }
+  // An event on the file can be an in-place write whose status the kernel
+  // set before its data: only the bytes tell then.
+  return false;
+}
+
+bool PosixProfileStore::Read(CachedFile& file, int fd, const struct stat& status,
+                             std::uint64_t mark, std::optional<StoreFailure>& unreadable) {
+  // A file beyond what an index covers reads as nothing, and is never
+  // written over.
+  if (static_cast<std::uintmax_t>(status.st_size) > inifile::kMaxDocumentUnits) {
+    unreadable = FailureOf(EFBIG);
+    Forget(file);
+    return false;
+  }
+  errno = 0;
+  std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
+  if (!bytes || bytes->size() > inifile::kMaxDocumentUnits) {
+    unreadable = FailureOf(!bytes ? (errno != 0 ? errno : EIO) : EFBIG);
+    Forget(file);
+    return false;
+  }
   const FileIdentity identity = FileIdentity::Of(status);
-  auto document = Cached(native, identity);
-  if (!document) {
-    // A file beyond what an index covers reads as nothing, and is never
-    // written over.
-    if (static_cast<std::uintmax_t>(status.st_size) > inifile::kMaxDocumentUnits) {
-      unreadable = FailureOf(EFBIG);
-      return nullptr;
-    }
-    errno = 0;
-    std::optional<std::string> bytes = ReadAll(fd, static_cast<std::size_t>(status.st_size));
-    if (!bytes) {
-      unreadable = FailureOf(errno != 0 ? errno : EIO);
-      return nullptr;
-    }
-    if (bytes->size() > inifile::kMaxDocumentUnits) {
-      unreadable = FailureOf(EFBIG);
-      return nullptr;
-    }
-    document = std::make_shared<const inifile::Document>(std::move(*bytes));
+  // Judged after the bytes were read, so that a write under way while they
+  // were falls within the window.
+  file.read_too_soon = TooRecentToVouch(identity);
+  // The same bytes keep their parse and their version: only a change makes a new one.
+  if (!file.document || file.document->bytes() != *bytes) {
+    file.document = std::make_shared<const inifile::Document>(std::move(*bytes));
+    file.version = ++last_version_;
   }
-  Remember(native, identity, document, watched);
-  return document;
+  file.identity = identity;
+  file.fresh_at = mark;
+  file.written_at = 0;
+  return true;
 }
 
-std::shared_ptr<const inifile::Document> PosixProfileStore::Cached(
-    const std::string& native, const FileIdentity& identity) const {
-  const auto cached = cache_.find(native);
-  if (cached == cache_.end() || cached->second.identity != identity) return nullptr;
-  return cached->second.document;
-}
-
-void PosixProfileStore::Remember(const std::string& native, const FileIdentity& identity,
-                                 std::shared_ptr<const inifile::Document> document, bool watched) {
-  if (cache_.size() >= kMaxCachedFiles && !cache_.contains(native)) {
-    cache_.clear();
-    last_entry_ = nullptr;
-    watch_.Clear();
-    watched = false;
-  }
-  // A content seen before keeps its version: only a change makes a new one.
-  CachedFile& entry = cache_[native];
-  const std::uint64_t version = entry.document == document ? entry.version : ++last_version_;
-  // Only a look at the file's own mark tells whether it is fresh now.
-  entry = {identity, std::move(document), version, watched, kNotKnownFresh};
-}
-
-void PosixProfileStore::RememberWritten(const std::string& native, const FileIdentity& identity,
-                                        std::shared_ptr<const inifile::Document> document) {
-  // The write's own rename announced a new file under the name; the file
-  // there must be this write's for the watch to go on telling.
-  struct stat current {};
-  const bool watched = !watch_.ChangedBesidesArrival(native) &&
-                       ::stat(native.c_str(), &current) == 0 &&
-                       FileIdentity::Of(current) == identity;
-  Remember(native, identity, std::move(document), watched);
+void PosixProfileStore::Forget(CachedFile& file) {
+  file.document.reset();
+  file.identity = {};
+  file.version = kUnknownVersion;
+  file.written_at = 0;
 }
 
 const std::optional<std::string>& PosixProfileStore::Native(const String& path) {
@@ -150,56 +180,48 @@ const PosixProfileStore::CachedFile* PosixProfileStore::Load(
     const String& path, std::optional<StoreFailure>& unreadable) {
   const std::optional<std::string>& native = Native(path);
   if (!native) return nullptr;
-  // Most calls find a watched file as it was: one read of the watch's
-  // events then, and neither a path walk nor a lookup; after events, the
-  // file's own mark tells.
-  if (last_entry_ && last_entry_->watched) {
-    const std::uint64_t changes = watch_.Poll();
-    if (changes == last_entry_->fresh_at) return last_entry_;
-    if (!watch_.Changed(*native)) {
-      last_entry_->fresh_at = changes;
-      return last_entry_;
-    }
+  CachedFile& file = Entry(*native);
+  last_entry_ = &file;
+  // Most calls find a watched file as it was: one read of the watch, and
+  // neither a path walk nor a lookup.
+  const PathWatch::Look look = file.watch.Check(file.fresh_at, file.written_at);
+  if (look.change == PathChange::None && file.document) {
+    file.fresh_at = look.mark;
+    return &file;
   }
-  // Watching starts before the file is looked at, so that a change while
-  // it is read counts.
-  const bool watched = watch_.Watch(*native);
-  const std::uint64_t changes = watch_.Poll();
   struct stat current {};
   if (::stat(native->c_str(), &current) != 0) {
     // A missing file reads as empty; any other failure is the file's.
-    if (errno != ENOENT && errno != ENOTDIR) unreadable = FailureOf(errno);
+    const int error = errno;
+    Forget(file);
+    if (error != ENOENT && error != ENOTDIR) unreadable = FailureOf(error);
     return nullptr;
   }
   if (!S_ISREG(current.st_mode)) {
+    Forget(file);
     unreadable = NotRegular(current);
     return nullptr;
   }
-  std::shared_ptr<const inifile::Document> document = Cached(*native, FileIdentity::Of(current));
-  if (document) {
-    Remember(*native, FileIdentity::Of(current), document, watched);
-  } else {
-    // Non-blocking, so that a FIFO at the path cannot hang the read.
-    FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.valid()) {
-      if (errno != ENOENT) unreadable = FailureOf(errno);
-      return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-      unreadable = FailureOf(errno);
-      return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-      unreadable = NotRegular(status);
-      return nullptr;
-    }
-    document = Content(*native, fd.get(), status, watched, unreadable);
-    if (!document) return nullptr;
+  if (StillHeld(file, look, FileIdentity::Of(current))) {
+    file.fresh_at = look.mark;
+    file.written_at = 0;
+    return &file;
   }
-  last_entry_ = &cache_.at(*native);
-  last_entry_->fresh_at = changes;
-  return last_entry_;
+  // Non-blocking, so that a FIFO at the path cannot hang the read.
+  FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat status {};
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0) {
+    const int error = errno;
+    Forget(file);
+    if (error != ENOENT) unreadable = FailureOf(error);
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    Forget(file);
+    unreadable = NotRegular(status);
+    return nullptr;
+  }
+  return Read(file, fd.get(), status, look.mark, unreadable) ? &file : nullptr;
 }
 
 const inifile::Document* PosixProfileStore::Load(const String& path) {
@@ -291,10 +313,14 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   if (const std::optional<StoreFailure> failed = ResolveTarget(*native, target)) {
     return Failed(*failed);
   }
+  CachedFile& file = Entry(*native);
   // Edits document (of that version) and puts the result in place; none
-  // when another writer got in the way and the write must start over.
+  // when another writer got in the way and the write must start over. mark
+  // is a look's before the edit: only the write's own arrival may follow it
+  // for the file to go on being this write's without a read.
   const auto write = [&](const inifile::Document& document, std::uint64_t version,
-                         const struct stat* existing) -> std::optional<WriteResult> {
+                         const struct stat* existing,
+                         std::uint64_t mark) -> std::optional<WriteResult> {
     inifile::Change change = editor(document);
     if (change.kind != inifile::EditKind::Changed) {
       WriteResult answer = inifile::AnswerWithoutBytes(change.kind);
@@ -304,10 +330,14 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     const ReplaceOutcome placed = ReplaceFile(target, change.document->bytes(), existing);
     if (placed.start_over) return std::nullopt;
     if (placed.error != 0) return Failed(placed.error);
-    RememberWritten(*native, placed.identity, std::move(change.document));
+    file.document = std::move(change.document);
+    file.identity = placed.identity;
+    file.version = ++last_version_;
+    file.fresh_at = file.written_at = mark;
+    file.read_too_soon = TooRecentToVouch(placed.identity);
     WriteResult written = WriteResult::Ok();
     written.version_before = version;
-    written.version_after = cache_.at(*native).version;
+    written.version_after = file.version;
     return written;
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
@@ -316,7 +346,9 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
       if (errno != ENOENT && errno != ENOTDIR) return Failed(errno);
       // A new file is nobody else's yet, so it needs no lock: its rename fails
       // should another writer create it first, and the write starts over.
-      if (const auto result = write(inifile::Document(std::string()), kUnknownVersion, nullptr)) {
+      const std::uint64_t mark = file.watch.Check(file.fresh_at).mark;
+      if (const auto result =
+              write(inifile::Document(std::string()), kUnknownVersion, nullptr, mark)) {
         return *result;
       }
       continue;
@@ -343,12 +375,18 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     struct stat current {};
     if (::fstat(fd.get(), &locked) != 0) return Failed(errno);
     if (::stat(target.c_str(), &current) != 0 || !SameFile(locked, current)) continue;
-    std::optional<StoreFailure> unreadable;
-    const auto document = Content(*native, fd.get(), locked, false, unreadable);
-    if (!document) {
-      return Failed(unreadable.value_or(StoreFailure{windows_codes::kWriteFault, ReasonOf(EIO)}));
+    // The edit starts from the locked file's current content: the kept one
+    // only where nothing may have changed it.
+    const PathWatch::Look look = file.watch.Check(file.fresh_at, file.written_at);
+    if (!StillHeld(file, look, FileIdentity::Of(locked))) {
+      std::optional<StoreFailure> unreadable;
+      if (!Read(file, fd.get(), locked, look.mark, unreadable)) {
+        return Failed(unreadable.value_or(StoreFailure{windows_codes::kWriteFault, ReasonOf(EIO)}));
+      }
     }
-    if (const auto result = write(*document, cache_.at(*native).version, &locked)) return *result;
+    // Keeps the document whatever the editor's answer, as file's may change.
+    const std::shared_ptr<const inifile::Document> document = file.document;
+    if (const auto result = write(*document, file.version, &locked, look.mark)) return *result;
   }
   return WriteResult::Error(windows_codes::kSharingViolation, ReasonOf(EBUSY));
 }

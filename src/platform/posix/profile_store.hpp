@@ -7,7 +7,7 @@
 #include "core/store.hpp"
 #include "inifile/document.hpp"
 #include "posix/file_descriptor.hpp"
-#include "posix/file_watch.hpp"
+#include "posix/path_watch.hpp"
 
 namespace corvane::posix {
 
@@ -22,12 +22,13 @@ namespace corvane::posix {
 //
 // Reads take no lock: a file is only ever replaced whole, by rename. The
 // parsed file is kept per path and reused until anyone changes the file, so
-// that a change by anyone else is seen at the next call: a FileWatch tells
-// at the cost of one system call, without walking the path; where no watch
-// can be had, the file's device, inode, size, modification and change times
-// tell, at the cost of a stat. A file that cannot be read reads as nothing;
-// LoadTree, State and LookUp tell why. Each content of a file gets a new
-// version, which a write answers too.
+// that a change by anyone else, in any thread, is seen at the next call: a
+// PathWatch tells at the cost of one system call, without walking the path;
+// where no watch can be had, the file's device, inode, size, modification
+// and change times tell, at the cost of a stat, once its content was read
+// more than the clock's granularity after those times. A file that cannot
+// be read reads as nothing; LoadTree, State and LookUp tell why. Each
+// content of a file gets a new version, which a write answers too.
 //
 // Writes lock the file itself (flock), rebuild it from the current content
 // changing only the lines concerned, write it beside the target, fsync it
@@ -43,12 +44,16 @@ namespace corvane::posix {
 // changes nothing.
 //
 // One instance serves one thread at a time.
+// How a store learns of other programs' changes: by the process's shared
+// watch, where it can be had, or by comparing each file's status.
+enum class WatchMechanism { Read, None };
+
 class PosixProfileStore : public ProfileStore {
  public:
-  // Learns of other programs' changes by the best of the watch's
-  // mechanisms from preferred down; None compares each file's status.
-  explicit PosixProfileStore(WatchMechanism preferred = WatchMechanism::Ring) : watch_(preferred) {}
-  WatchMechanism watch_mechanism() const { return watch_.mechanism(); }
+  explicit PosixProfileStore(WatchMechanism preferred = WatchMechanism::Read)
+      : preferred_(preferred) {}
+  // The mechanism in use now: None where the watch was not asked for or cannot be had.
+  WatchMechanism watch_mechanism() const;
 
   std::vector<String> SectionNames(const String& path) override;
   std::vector<String> KeyNames(const String& path, const String& section) override;
@@ -67,11 +72,15 @@ class PosixProfileStore : public ProfileStore {
 
  private:
   struct CachedFile {
+    PathWatch watch;  // watches nothing under WatchMechanism::None
     FileIdentity identity;
-    std::shared_ptr<const inifile::Document> document;
-    std::uint64_t version = kUnknownVersion;  // FileState's, new with each content
-    bool watched = false;                     // by watch_; else the identity tells a change
-    std::uint64_t fresh_at = 0;               // watch_'s count when last known unchanged
+    std::shared_ptr<const inifile::Document> document;  // null until read, and while missing
+    std::uint64_t version = kUnknownVersion;            // FileState's, new with each content
+    std::uint64_t fresh_at = 0;    // the watch's mark when the content was last known current
+    std::uint64_t written_at = 0;  // the mark just before this store's own last write
+    // Read within the clock's granularity of the file's times: a write
+    // caught midway keeps them, so they cannot vouch for this content.
+    bool read_too_soon = false;
   };
   // Locks the file and puts in place what editor (inifile::Change(const
   // inifile::Document&)) makes of its current content.
@@ -80,29 +89,26 @@ class PosixProfileStore : public ProfileStore {
 
   // The Linux path for path; none when it cannot name a file.
   const std::optional<std::string>& Native(const String& path);
-  // The file's cached content, valid until the next call; null when it is
+  // The cache's entry for native, made (and watched) where there is none.
+  CachedFile& Entry(const std::string& native);
+  // The file's current content, valid until the next call; null when it is
   // missing or cannot be read, which unreadable then tells.
   const CachedFile* Load(const String& path, std::optional<StoreFailure>& unreadable);
   const inifile::Document* Load(const String& path);
-  // The content of the open file fd with that status, from the cache when
-  // unchanged; watched as for Remember.
-  std::shared_ptr<const inifile::Document> Content(const std::string& native, int fd,
-                                                   const struct stat& status, bool watched,
-                                                   std::optional<StoreFailure>& unreadable);
-  // The cached content, when the file still has that identity.
-  std::shared_ptr<const inifile::Document> Cached(const std::string& native,
-                                                  const FileIdentity& identity) const;
-  // Keeps the content; watched tells whether watch_ watched the file since
-  // before its content was read.
-  void Remember(const std::string& native, const FileIdentity& identity,
-                std::shared_ptr<const inifile::Document> document, bool watched);
-  // Keeps what this store itself just put in place.
-  void RememberWritten(const std::string& native, const FileIdentity& identity,
-                       std::shared_ptr<const inifile::Document> document);
+  // Whether what file holds is still the content of the file that has
+  // identity now, after that look found something may have changed.
+  static bool StillHeld(const CachedFile& file, const PathWatch::Look& look,
+                        const FileIdentity& identity);
+  // Reads the open file fd, whose status that is, into file, keeping the
+  // parse where the bytes did not change; false when it cannot be read.
+  bool Read(CachedFile& file, int fd, const struct stat& status, std::uint64_t mark,
+            std::optional<StoreFailure>& unreadable);
+  // Forgets file's content: the file is gone, or cannot be read.
+  static void Forget(CachedFile& file);
 
+  const WatchMechanism preferred_;
   std::unordered_map<std::string, CachedFile> cache_;
   std::uint64_t last_version_ = kUnknownVersion;
-  FileWatch watch_;
   String last_path_;
   std::optional<std::string> last_native_;
   // The cache's entry for last_path_, once Load found one (entries stay put

@@ -1,0 +1,196 @@
+// A change another process finished is seen by the next call, in whichever
+// thread makes it, however the thread that opened the file is scheduled.
+// The writer is a process of its own: it makes a change, tells the reader
+// through a pipe, and makes the next one once the reader has read. Enough
+// rounds run that a stale read one time in a thousand fails a case.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/helper.hpp"
+#include "core/utf8.hpp"
+#include "corvane/ini.hpp"
+#include "freshness_support.hpp"
+#include "posix/file_system.hpp"
+#include "posix/profile_store.hpp"
+
+namespace corvane::testing {
+namespace {
+
+using posix::WatchMechanism;
+
+constexpr int kRounds = 5000;
+
+// What the writer does to put round's content on the reader's path.
+struct ChangeKind {
+  const char* name;
+  const char* read_path;  // below the test's directory
+  std::function<void(const std::filesystem::path& dir)> layout;
+  std::function<void(const std::filesystem::path& dir, const std::string& bytes)> change;
+};
+
+const ChangeKind kKinds[] = {
+    {"rename_over", "f.ini", [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+     [](const auto& dir, const std::string& bytes) {
+       PutBytes(dir / "next.tmp", bytes);
+       std::filesystem::rename(dir / "next.tmp", dir / "f.ini");
+     }},
+    {"rewrite_in_place_of_the_same_size", "f.ini",
+     [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+     [](const auto& dir, const std::string& bytes) { RewriteInPlace(dir / "f.ini", bytes); }},
+    {"truncate_and_write", "f.ini", [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+     [](const auto& dir, const std::string& bytes) { PutBytes(dir / "f.ini", bytes); }},
+    {"delete_and_create", "f.ini", [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+     [](const auto& dir, const std::string& bytes) {
+       std::filesystem::remove(dir / "f.ini");
+       PutBytes(dir / "f.ini", bytes);
+     }},
+    {"symlink_swapped", "f.ini",
+     [](const auto& dir) {
+       PutBytes(dir / "a.ini", ContentOf(0));
+       std::filesystem::create_symlink("a.ini", dir / "f.ini");
+     },
+     [](const auto& dir, const std::string& bytes) {
+       const std::string other =
+           std::filesystem::read_symlink(dir / "f.ini") == "a.ini" ? "b.ini" : "a.ini";
+       PutBytes(dir / other, bytes);
+       std::filesystem::create_symlink(other, dir / "link.tmp");
+       std::filesystem::rename(dir / "link.tmp", dir / "f.ini");
+     }},
+    {"directory_exchanged", "cur/f.ini",
+     [](const auto& dir) {
+       std::filesystem::create_directory(dir / "cur");
+       std::filesystem::create_directory(dir / "next");
+       PutBytes(dir / "cur/f.ini", ContentOf(0));
+     },
+     [](const auto& dir, const std::string& bytes) {
+       PutBytes(dir / "next/f.ini", bytes);
+       Exchange(dir / "cur", dir / "next");
+     }},
+    {"directory_moved", "cur/f.ini",
+     [](const auto& dir) {
+       std::filesystem::create_directory(dir / "cur");
+       std::filesystem::create_directory(dir / "next");
+       PutBytes(dir / "cur/f.ini", ContentOf(0));
+     },
+     [](const auto& dir, const std::string& bytes) {
+       PutBytes(dir / "next/f.ini", bytes);
+       std::filesystem::rename(dir / "cur", dir / "gone");
+       std::filesystem::rename(dir / "next", dir / "cur");
+       std::filesystem::rename(dir / "gone", dir / "next");
+     }},
+    {"link_above_swapped", "current/f.ini",
+     [](const auto& dir) {
+       std::filesystem::create_directory(dir / "ra");
+       std::filesystem::create_directory(dir / "rb");
+       PutBytes(dir / "ra/f.ini", ContentOf(0));
+       std::filesystem::create_directory_symlink("ra", dir / "current");
+     },
+     [](const auto& dir, const std::string& bytes) {
+       const std::string other =
+           std::filesystem::read_symlink(dir / "current") == "ra" ? "rb" : "ra";
+       PutBytes(dir / other / "f.ini", bytes);
+       std::filesystem::create_directory_symlink(other, dir / "current.tmp");
+       std::filesystem::rename(dir / "current.tmp", dir / "current");
+     }},
+};
+
+// How the reader reaches the file: made in one thread, read in another.
+using Reader = std::function<std::optional<std::string>()>;
+
+struct Face {
+  const char* name;
+  std::optional<WatchMechanism> mechanism;  // none: the face's own choice
+  std::function<Reader(const std::filesystem::path& file, std::optional<WatchMechanism>)> open;
+};
+
+Reader TreeReader(const std::filesystem::path& file, std::optional<WatchMechanism> mechanism) {
+  clsHelper helper(std::make_shared<posix::PosixProfileStore>(*mechanism),
+                   std::make_shared<posix::PosixFileSystem>());
+  String name = Utf16(file.filename().string());
+  Ref<clsCorvane> tree = helper.OpenExisting(name, Utf16(file.parent_path().string()));
+  return [tree]() -> std::optional<std::string> {
+    const NullableString value = tree->GetValue(u"s", u"k");
+    if (!value) return std::nullopt;
+    return *ToUtf8(*value);
+  };
+}
+
+Reader IniFileReader(const std::filesystem::path& file, std::optional<WatchMechanism>) {
+  auto ini = std::make_shared<IniFile>(IniFile::Open(file.string()));
+  return [ini] { return ini->Get("s", "k"); };
+}
+
+// The tree reads through the store, so its cases are the store's too.
+const Face kFaces[] = {
+    {"tree_watched", WatchMechanism::Read, TreeReader},
+    {"tree_by_status", WatchMechanism::None, TreeReader},
+    {"ini_file", std::nullopt, IniFileReader},
+};
+
+enum class Opener { Sleeping, Busy };
+
+class StaleReadTest : public ::testing::TestWithParam<std::tuple<Face, ChangeKind, Opener>> {};
+
+TEST_P(StaleReadTest, NoneInEveryRound) {
+  const auto& [face, kind, opener] = GetParam();
+  TempDir dir;
+  kind.layout(dir.path());
+  const std::filesystem::path file = dir.path() / kind.read_path;
+  // Opened in this thread, read in another while this one sleeps in join or spins.
+  Reader reader = face.open(file, face.mechanism);
+  ASSERT_EQ(reader(), ValueOf(0));
+  Pipe told;
+  Pipe read;
+  const Writer writer([&] {
+    for (int round = 1; round <= kRounds; ++round) {
+      kind.change(dir.path(), ContentOf(round));
+      if (!told.Send() || !read.Wait()) return 1;
+    }
+    return 0;
+  });
+  int stale = 0;
+  std::string first_stale;
+  std::atomic<bool> done{false};
+  std::thread rounds([&] {
+    for (int round = 1; round <= kRounds; ++round) {
+      if (!told.Wait()) break;
+      const std::optional<std::string> value = reader();
+      if (value != ValueOf(round) && stale++ == 0) {
+        first_stale = "round " + std::to_string(round) + " read " + value.value_or("nothing");
+      }
+      if (!read.Send()) break;
+    }
+    done = true;
+  });
+  if (opener == Opener::Busy) {
+    while (!done.load(std::memory_order_relaxed)) {
+    }
+  }
+  rounds.join();
+  ASSERT_EQ(writer.Wait(), 0);
+  EXPECT_EQ(stale, 0) << first_stale;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, StaleReadTest,
+                         ::testing::Combine(::testing::ValuesIn(kFaces),
+                                            ::testing::ValuesIn(kKinds),
+                                            ::testing::Values(Opener::Sleeping, Opener::Busy)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name +
+                                  (std::get<2>(info.param) == Opener::Sleeping ? "_opener_sleeping"
+                                                                               : "_opener_busy");
+                         });
+
+}  // namespace
+}  // namespace corvane::testing
