@@ -28,8 +28,7 @@ namespace {
 using posix::WatchMechanism;
 
 constexpr int kRewriteRounds = 30;
-constexpr std::size_t kLargeFileBytes = 4 << 20;
-constexpr std::size_t kPieceBytes = 64 << 10;
+constexpr std::size_t kLargeFileBytes = 16 << 20;
 
 // A large file whose last line is round's k.
 std::string LargeContent(int round) {
@@ -44,8 +43,8 @@ int InChild(const std::function<int()>& body) { return Writer(body).Wait(); }
 
 class RewriteInPiecesTest : public ::testing::TestWithParam<WatchMechanism> {};
 
-// Reads go on while another process rewrites the file piece by piece; once
-// it is done, the next read must give what it wrote.
+// Reads go on while another process rewrites the file in place in two
+// pieces; once it is done, the next read must give what it wrote.
 TEST_P(RewriteInPiecesTest, TheReadAfterTheWriterFinishedSeesAllOfIt) {
   TempDir dir;
   const auto file = dir.path() / "large.ini";
@@ -58,13 +57,12 @@ TEST_P(RewriteInPiecesTest, TheReadAfterTheWriterFinishedSeesAllOfIt) {
   const Writer writer([&] {
     for (int round = 1; round <= kRewriteRounds; ++round) {
       const std::string bytes = LargeContent(round);
+      // One byte first, whose event starts the reader's next read, then the
+      // whole file in one write, whose times the kernel sets before its data.
       const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-      for (std::size_t at = 0; fd >= 0 && at < bytes.size(); at += kPieceBytes) {
-        const std::size_t size = std::min(kPieceBytes, bytes.size() - at);
-        if (::pwrite(fd, bytes.data() + at, size, static_cast<off_t>(at)) !=
-            static_cast<ssize_t>(size)) {
-          return 1;
-        }
+      if (fd < 0 || ::pwrite(fd, "[", 1, 0) != 1 ||
+          ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        return 1;
       }
       ::close(fd);
       if (!finished.Send() || !read.Wait()) return 1;

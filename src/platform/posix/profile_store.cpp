@@ -62,22 +62,19 @@ StoreFailure NotRegular(const struct stat& status) {
 
 // Whether a content read now may be a write caught midway, which the
 // file's times cannot tell from the finished one: the kernel sets them
-// before it copies the data, and from a clock that moves in ticks. Within
-// two ticks of those times (two seconds where the file system keeps whole
-// seconds only), the content is read again before it is trusted.
+// before it copies the data, from a clock that moves in ticks of a few
+// milliseconds. A content read within 100 ms of those times (a long write
+// of many megabytes, and some ticks; two seconds where the file system
+// keeps whole seconds only) is read again before it is trusted.
 bool TooRecentToVouch(const FileIdentity& identity) {
   constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-  static const std::int64_t tick = [] {
-    timespec resolution{};
-    ::clock_getres(CLOCK_REALTIME_COARSE, &resolution);
-    return std::max<std::int64_t>(resolution.tv_sec * kNsPerSecond + resolution.tv_nsec, 1);
-  }();
+  constexpr std::int64_t kRecentNs = 100'000'000;
   const std::int64_t latest = std::max(identity.modified_ns, identity.changed_ns);
   const bool whole_seconds =
       identity.modified_ns % kNsPerSecond == 0 && identity.changed_ns % kNsPerSecond == 0;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return latest + (whole_seconds ? 2 * kNsPerSecond : 2 * tick) >
+  return latest + (whole_seconds ? 2 * kNsPerSecond : kRecentNs) >
          now.tv_sec * kNsPerSecond + now.tv_nsec;
 }
 
