@@ -130,6 +130,10 @@ ROWS = [
     Row('del_output_section', ['del', 'FILE', 'web', '--output', '-'], 0, WEB_DELETED),
     Row('stdout_full', ['dump', 'FILE'], 3, '',
         'corvane: standard output: No space left on device\n', full_stdout=True),
+    # A dump that fails on a later value writes none of the earlier ones.
+    *(Row(f'dump_{format}_of_a_value_not_utf8', ['dump', 'FILE', '--format', format], 4, '',
+          "corvane: The value of Key 'l' in Section 's' of 'app.ini' is not text that UTF-8 "
+          'can give unchanged.\n', fixture='latin1_value.ini') for format in ('ini', 'json')),
     # set
     Row('set_existing_key', ['set', 'FILE', 'DB', 'port', '6000'], 0,
         after=PORT_SET, windows=True,
