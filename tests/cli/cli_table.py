@@ -51,6 +51,9 @@ class Row:
     after: object = SAME
     fixture: Optional[str] = 'app.ini'
     read_only: bool = False  # the fixture without its write permission bits
+    # FILE in a directory that its user cannot write; the command runs as
+    # nobody when the test runs as root, whom permission bits do not stop.
+    unwritable_directory: bool = False
     stdin: bytes = b''
     full_stdout: bool = False  # stdout is /dev/full, which takes no byte
     windows: bool = False  # also run against corvane.exe
@@ -141,6 +144,9 @@ ROWS = [
     Row('set_new_key', ['set', 'FILE', 'db', 'user', 'admin'], 0, after=USER_ADDED),
     Row('set_new_section', ['set', 'FILE', 'cache', 'size', '10'], 0,
         after=FIXTURE + b'[cache]\nsize=10\n'),
+    Row('set_new_file_in_an_unwritable_directory', ['set', 'FILE', 's', 'k', 'v'], 3, '',
+        "corvane: Could not create the file 'locked/app.ini': Permission denied.\n", MISSING,
+        fixture=None, unwritable_directory=True),
     Row('set_new_file', ['set', 'FILE', 's', 'k', 'v'], 0, after=b'[s]\nk=v\n',
         fixture=None),
     Row('set_outer_blanks', ['set', 'FILE', ' db ', ' port ', '6000'], 0,
@@ -226,6 +232,7 @@ def Content(path):
 # has not run then, so it is started again.
 WINE_UNREACHED = b'wine client error:'
 WINE_ATTEMPTS = 3
+NOBODY = 65534  # the conventional unprivileged user and group
 
 
 def Started(command, **options):
@@ -241,6 +248,13 @@ def Run(row, command, fixtures, windows):
     """The row's failures, as lines of text."""
     with tempfile.TemporaryDirectory(prefix='corvane-cli-') as work:
         file_name = 'app.ini'
+        user = {}
+        if row.unwritable_directory:
+            os.chmod(work, 0o755)
+            os.mkdir(os.path.join(work, 'locked'), 0o555)
+            file_name = 'locked/app.ini'
+            if os.geteuid() == 0:
+                user = {'user': NOBODY, 'group': NOBODY, 'extra_groups': []}
         path = os.path.join(work, file_name)
         if row.fixture == 'empty.ini':
             open(path, 'wb').close()
@@ -254,7 +268,7 @@ def Run(row, command, fixtures, windows):
             out = streams.enter_context(open('/dev/full', 'wb')) if row.full_stdout \
                 else subprocess.PIPE
             done = Started(command + args, cwd=work, input=row.stdin, stdout=out,
-                           stderr=subprocess.PIPE, timeout=60)
+                           stderr=subprocess.PIPE, timeout=60, **user)
         # An edited text is bytes, which pass standard output unchanged.
         stdout = (done.stdout or b'') if isinstance(row.stdout, bytes) else \
             (done.stdout or b'').decode()
