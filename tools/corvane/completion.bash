@@ -23,7 +23,7 @@ _corvane_unquote() {
     elif [[ $_quote == '"' ]]; then
       if [[ $_c == '"' ]]; then
         _quote=""
-      elif [[ $_c == '\' && ${_word:_i+1:1} == [\"\$\`\\] ]]; then
+      elif [[ $_c == \\ && ${_word:_i+1:1} == [\"\$\`\\] ]]; then
         _text+=${_word:_i+1:1}
         ((_i++))
       else
@@ -31,7 +31,7 @@ _corvane_unquote() {
       fi
     elif [[ $_c == [\"\'] ]]; then
       _quote=$_c
-    elif [[ $_c == '\' ]]; then
+    elif [[ $_c == \\ ]]; then
       _text+=${_word:_i+1:1}
       ((_i++))
     else
@@ -90,7 +90,7 @@ _corvane() {
   # leading ~ (unquoted: a quoted one has gone with its quotes) is $HOME.
   local file section
   _corvane_unquote "${args[0]}" file
-  [[ ${args[0]} == "~" || ${args[0]} == "~/"* ]] && file=$HOME${file:1}
+  [[ ${args[0]} == \~ || ${args[0]} == \~/* ]] && file=$HOME${file:1}
   _corvane_unquote "${args[1]-}" section
   [[ $file == - || ! -f $file ]] && return
   case $command:${#args[@]} in
