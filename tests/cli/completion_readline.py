@@ -41,6 +41,8 @@ ROWS = [
     ('corvane keys odd.ini "sa', 'corvane keys odd.ini "say \\"hi\\"" '),
     ("corvane get odd.ini it\\'s ", "corvane get odd.ini it\\'s k "),
     ("corvane get odd.ini 'back\\slash' ", "corvane get odd.ini 'back\\slash' k "),
+    # a file under the home directory, named with ~
+    ('corvane keys ~/odd.ini ba', 'corvane keys ~/odd.ini back\\\\slash '),
     # nothing to offer: a section without keys, one that is not there
     ('corvane get odd.ini empty ', 'corvane get odd.ini empty '),
     ('corvane get odd.ini nothing ', 'corvane get odd.ini nothing '),
