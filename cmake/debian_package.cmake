@@ -45,6 +45,42 @@ if(CORVANE_PYTHON)
   list(GET python_versions 1 python_next)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= ${python_version}~), python3 (<< ${python_next})")
 endif()
+# /usr/share/doc/corvane: the copyright in Debian's form, the changelog,
+# and the pages the manual page names, as a user of the package reads them.
+set(CORVANE_DEB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/corvane)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+list(FILTER license_lines INCLUDE REGEX "^Copyright \\(c\\) ")
+string(REGEX REPLACE "^Copyright \\(c\\) " "" CORVANE_COPYRIGHT "${license_lines}")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" license "${license}")
+string(STRIP "${license}" license)
+# Each line indented by one blank, an empty one as " .".
+string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " CORVANE_LICENSE_TEXT " ${license}")
+set(deb_doc ${PROJECT_BINARY_DIR}/debian)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${deb_doc}/copyright @ONLY)
+add_custom_command(OUTPUT ${deb_doc}/changelog.gz
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/CHANGELOG.md > ${deb_doc}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  COMMENT "Compressing the changelog for the Debian package")
+add_custom_target(corvane_deb_changelog ALL DEPENDS ${deb_doc}/changelog.gz)
+install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz
+              ${PROJECT_SOURCE_DIR}/docs/cli.md ${PROJECT_SOURCE_DIR}/docs/cpp.md
+              ${PROJECT_SOURCE_DIR}/docs/python.md ${PROJECT_SOURCE_DIR}/docs/store.md
+        DESTINATION ${CORVANE_DEB_DOC_DIR})
+
+# postinst runs ldconfig (CPack's own would, without a postinst of ours)
+# and byte-compiles the Python module; prerm removes its bytecode.
+if(CORVANE_PYTHON_DIR)
+  set(CORVANE_DEB_PYTHON_PACKAGE ${CPACK_PACKAGING_INSTALL_PREFIX}/${CORVANE_PYTHON_DIR}/corvane)
+  foreach(script postinst prerm)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/${script}.in ${deb_doc}/${script} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${deb_doc}/${script})
+  endforeach()
+endif()
+
 # The shared build first: each installs corvane.pc, and the static build's
 # names every library a static link needs, while -lcorvane still links
 # the shared library where both are installed.

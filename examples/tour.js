@@ -3,6 +3,12 @@
 // errors, delete. Every step prints what it did.
 // Usage: cscript tour.js DIRECTORY
 
+var fso = new ActiveXObject("Scripting.FileSystemObject");
+// The one argument, an existing folder; quoted when it holds a blank.
+if (WScript.Arguments.length != 1) {
+  WScript.Echo("Usage: cscript tour.js DIRECTORY (an existing folder, in quotes if it holds a blank)");
+  WScript.Quit(2);
+}
 var dir = WScript.Arguments(0);
 var helper;
 // Without a registration that programs of this bitness can see there is no
@@ -14,7 +20,10 @@ try {
                "). Run install.cmd, and see what it reports.");
   WScript.Quit(1);
 }
-var fso = new ActiveXObject("Scripting.FileSystemObject");
+if (!fso.FolderExists(dir)) {
+  WScript.Echo("The folder '" + dir + "' does not exist: create it, or name another.");
+  WScript.Quit(2);
+}
 var unexpected = 0;
 
 function say(text) {

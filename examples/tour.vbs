@@ -5,6 +5,12 @@
 Option Explicit
 
 Dim dir, helper, fso, file, ini, section, key, stream, unexpected
+Set fso = CreateObject("Scripting.FileSystemObject")
+' The one argument, an existing folder; quoted when it holds a blank.
+If WScript.Arguments.Count <> 1 Then
+  WScript.Echo "Usage: cscript tour.vbs DIRECTORY (an existing folder, in quotes if it holds a blank)"
+  WScript.Quit 2
+End If
 dir = WScript.Arguments(0)
 ' Without a registration that programs of this bitness can see there is no
 ' tour: say so, rather than stop without a word.
@@ -16,7 +22,10 @@ If Err.Number <> 0 Then
   WScript.Quit 1
 End If
 On Error Goto 0
-Set fso = CreateObject("Scripting.FileSystemObject")
+If Not fso.FolderExists(dir) Then
+  WScript.Echo "The folder '" & dir & "' does not exist: create it, or name another."
+  WScript.Quit 2
+End If
 unexpected = 0
 
 Sub Say(text)

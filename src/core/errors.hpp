@@ -58,6 +58,8 @@ class AutomationError : public Error {
 
   const String& AutomationSource() const { return source_; }
   const String& Description() const { return description_.exact; }
+  // The description as the other faces show it.
+  const String& ShownDescription() const { return description_.shown; }
 
   // The same error raised again by another class.
   AutomationError WithSource(String source) const {

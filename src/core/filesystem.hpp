@@ -20,7 +20,8 @@ class FileSystem {
 
   // Creates an empty file at path exclusively and closes it again. Returns
   // false, touching nothing, when anything exists at path at that moment.
-  // Raises errPathNotFound when the directory is missing.
+  // Raises errPathNotFound when the directory is missing; every failure
+  // shows the operating system's reason ("Permission denied").
   virtual bool CreateExclusive(const String& path) = 0;
 
   // Why what is at path cannot be opened as a file, in the operating

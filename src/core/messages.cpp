@@ -204,6 +204,13 @@ AutomationError BadFileName(const String& path) {
   return AutomationError(errBadPath, kHelper, u"Could not create the file " + Quoted(path));
 }
 
+AutomationError CreateFailed(const String& path, const AutomationError& cause) {
+  return AutomationError(
+      cause.Number(), cause.Kind(), cause.AutomationSource(),
+      ErrorText(cause.Description(), u"Could not create the file " + Quoted(path).shown + u": " +
+                                         cause.ShownDescription() + u"."));
+}
+
 AutomationError ByteArrayEncode() {
   return AutomationError(errByteArrayEncode, kCorvane,
                          u"Unable to translate the specified byte array");

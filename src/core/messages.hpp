@@ -41,6 +41,9 @@ AutomationError FileExists(const String& path);
 AutomationError FileMissing(const String& path);
 AutomationError PathNotFound(const String& path);
 AutomationError BadFileName(const String& path);
+// A file that could not be created for cause, a lower layer's error: its
+// number and automation text, shown naming the path and the reason.
+AutomationError CreateFailed(const String& path, const AutomationError& cause);
 
 AutomationError ByteArrayEncode();
 AutomationError ByteArrayDecode(const String& key, const String& section, const String& path,

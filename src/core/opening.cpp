@@ -36,7 +36,7 @@ Ref<clsCorvane> Opening::Existing(const String& path) const {
 
 Ref<clsCorvane> Opening::New(const String& path) const {
   return Translating(errPathNotFound, messages::PathNotFound, path, [&] {
-    if (!fileSystem_.CreateExclusive(path)) throw messages::FileExists(path);
+    if (!Created(path)) throw messages::FileExists(path);
     return Loaded(path);
   });
 }
@@ -47,7 +47,7 @@ Ref<clsCorvane> Opening::ExistingOrNew(const String& path) const {
       // Each look may lose a race with another program creating or deleting
       // the file; the next one then finds what that program left.
       for (int look = 0; look < kLooks; ++look) {
-        if (fileSystem_.IsFile(path) || fileSystem_.CreateExclusive(path)) return Loaded(path);
+        if (fileSystem_.IsFile(path) || Created(path)) return Loaded(path);
       }
     } catch (const AutomationError& e) {
       if (e.Number() == errBadFileNameOrNumber.number) throw messages::BadFileName(path);
@@ -57,6 +57,16 @@ Ref<clsCorvane> Opening::ExistingOrNew(const String& path) const {
     // Something that is not a file is there, a directory say.
     throw messages::BadFileName(path);
   });
+}
+
+bool Opening::Created(const String& path) const {
+  try {
+    return fileSystem_.CreateExclusive(path);
+  } catch (const AutomationError& e) {
+    // These two already name the path where the callers raise them.
+    if (e.Number() == errPathNotFound.number || e.Number() == errBadFileNameOrNumber.number) throw;
+    throw messages::CreateFailed(path, e);
+  }
 }
 
 Ref<clsCorvane> Opening::Loaded(const String& path) const {

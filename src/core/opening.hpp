@@ -29,6 +29,8 @@ class Opening {
   Ref<clsCorvane> ExistingOrNew(const String& path) const;
 
  private:
+  // CreateExclusive, its failures naming the path.
+  bool Created(const String& path) const;
   Ref<clsCorvane> Loaded(const String& path) const;
 
   std::shared_ptr<ProfileStore> store_;

@@ -94,3 +94,23 @@ def test_the_file_gets_its_owner_and_group_once(runs):
     assert files["app.ini"][2:] == (pwd.getpwnam(OWNER).pw_uid, grp.getgrnam(GROUP).gr_gid)
     assert files["app.ini"][0] == ORIGINAL
     assert not runs["again"]["owner_and_group"][0]["changed"]
+
+
+def test_a_symbolic_link_edits_its_target_and_a_hard_link_is_split(ansible):
+    folder = ansible.work / "links"
+    folder.mkdir()
+    (folder / "target.ini").write_bytes(ORIGINAL)
+    (folder / "link.ini").symlink_to("target.ini")
+    (folder / "first.ini").write_bytes(ORIGINAL)
+    os.link(folder / "first.ini", folder / "second.ini")
+    tasks = {name: {"corvane.ini.value": {"path": str(folder / f"{name}.ini"), **SET_PORT}}
+             for name in ("link", "first")}
+    run = ansible.run_per_host(tasks, name="links")
+    assert run.changed("link") and run.changed("first")
+    assert (folder / "link.ini").is_symlink()
+    assert os.readlink(folder / "link.ini") == "target.ini"
+    assert (folder / "target.ini").read_bytes() == EDITED
+    # The atomic replacement gives the edited name a new file.
+    assert (folder / "first.ini").read_bytes() == EDITED
+    assert (folder / "second.ini").read_bytes() == ORIGINAL
+    assert (folder / "first.ini").stat().st_nlink == 1

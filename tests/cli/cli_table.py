@@ -51,6 +51,9 @@ class Row:
     after: object = SAME
     fixture: Optional[str] = 'app.ini'
     read_only: bool = False  # the fixture without its write permission bits
+    # FILE in a directory that its user cannot write; the command runs as
+    # nobody when the test runs as root, whom permission bits do not stop.
+    unwritable_directory: bool = False
     stdin: bytes = b''
     full_stdout: bool = False  # stdout is /dev/full, which takes no byte
     windows: bool = False  # also run against corvane.exe
@@ -130,6 +133,10 @@ ROWS = [
     Row('del_output_section', ['del', 'FILE', 'web', '--output', '-'], 0, WEB_DELETED),
     Row('stdout_full', ['dump', 'FILE'], 3, '',
         'corvane: standard output: No space left on device\n', full_stdout=True),
+    # A dump that fails on a later value writes none of the earlier ones.
+    *(Row(f'dump_{format}_of_a_value_not_utf8', ['dump', 'FILE', '--format', format], 4, '',
+          "corvane: The value of Key 'l' in Section 's' of 'app.ini' is not text that UTF-8 "
+          'can give unchanged.\n', fixture='latin1_value.ini') for format in ('ini', 'json')),
     # set
     Row('set_existing_key', ['set', 'FILE', 'DB', 'port', '6000'], 0,
         after=PORT_SET, windows=True,
@@ -137,6 +144,9 @@ ROWS = [
     Row('set_new_key', ['set', 'FILE', 'db', 'user', 'admin'], 0, after=USER_ADDED),
     Row('set_new_section', ['set', 'FILE', 'cache', 'size', '10'], 0,
         after=FIXTURE + b'[cache]\nsize=10\n'),
+    Row('set_new_file_in_an_unwritable_directory', ['set', 'FILE', 's', 'k', 'v'], 3, '',
+        "corvane: Could not create the file 'locked/app.ini': Permission denied.\n", MISSING,
+        fixture=None, unwritable_directory=True),
     Row('set_new_file', ['set', 'FILE', 's', 'k', 'v'], 0, after=b'[s]\nk=v\n',
         fixture=None),
     Row('set_outer_blanks', ['set', 'FILE', ' db ', ' port ', '6000'], 0,
@@ -222,6 +232,7 @@ def Content(path):
 # has not run then, so it is started again.
 WINE_UNREACHED = b'wine client error:'
 WINE_ATTEMPTS = 3
+NOBODY = 65534  # the conventional unprivileged user and group
 
 
 def Started(command, **options):
@@ -237,6 +248,13 @@ def Run(row, command, fixtures, windows):
     """The row's failures, as lines of text."""
     with tempfile.TemporaryDirectory(prefix='corvane-cli-') as work:
         file_name = 'app.ini'
+        user = {}
+        if row.unwritable_directory:
+            os.chmod(work, 0o755)
+            os.mkdir(os.path.join(work, 'locked'), 0o555)
+            file_name = 'locked/app.ini'
+            if os.geteuid() == 0:
+                user = {'user': NOBODY, 'group': NOBODY, 'extra_groups': []}
         path = os.path.join(work, file_name)
         if row.fixture == 'empty.ini':
             open(path, 'wb').close()
@@ -250,7 +268,7 @@ def Run(row, command, fixtures, windows):
             out = streams.enter_context(open('/dev/full', 'wb')) if row.full_stdout \
                 else subprocess.PIPE
             done = Started(command + args, cwd=work, input=row.stdin, stdout=out,
-                           stderr=subprocess.PIPE, timeout=60)
+                           stderr=subprocess.PIPE, timeout=60, **user)
         # An edited text is bytes, which pass standard output unchanged.
         stdout = (done.stdout or b'') if isinstance(row.stdout, bytes) else \
             (done.stdout or b'').decode()

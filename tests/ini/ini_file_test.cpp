@@ -114,6 +114,31 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
   EXPECT_EQ(failures, 0);
 }
 
+TEST_F(IniFileTest, AFileThatCannotBeCreatedIsReportedWithItsPathAndTheReason) {
+  std::filesystem::create_directory(dir.path() / "locked");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec |
+                                                          std::filesystem::perms::others_read |
+                                                          std::filesystem::perms::others_exec);
+  const std::string path = PathOf("locked/new.ini");
+  const std::function<void()> creations[] = {[&] { IniFile::Create(path); },
+                                             [&] { IniFile::OpenOrCreate(path); }};
+  const int failures = RunUnprivileged([&] {
+    int wrong = 0;
+    for (const std::function<void()>& create : creations) {
+      const Raised e = RaisedBy(create);
+      // The automation surface keeps its number and text.
+      wrong += e.number != errPermissionDenied.number || e.description != u"Permission denied" ||
+               e.kind != ErrorKind::FileFailed ||
+               e.what != "Could not create the file '" + path + "': Permission denied.";
+    }
+    return wrong;
+  });
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(IniFileTest, AReadOnlyFileIsReportedWithItsNameAndTheReason) {
   IniFile ini = OpenSample();
   std::filesystem::permissions(dir.path() / "app.conf", std::filesystem::perms::owner_read);

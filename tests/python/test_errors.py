@@ -2,7 +2,10 @@
 also the built-in exception a Python program catches for that failure; and
 TypeError for arguments of the wrong type."""
 
+import os
+import pathlib
 import pickle
+import tempfile
 
 import pytest
 
@@ -170,3 +173,38 @@ def test_an_argument_of_the_wrong_type_is_a_type_error(app, call, message):
 def test_no_instance_is_made_but_by_the_module():
     with pytest.raises(TypeError):
         corvane.IniFile()
+
+
+NOBODY = 65534  # the conventional unprivileged user and group
+
+
+@pytest.mark.parametrize("create", [corvane.create, corvane.open_or_create])
+def test_a_file_that_cannot_be_created_names_its_path_and_the_reason(create):
+    # In a directory of its own under /tmp, which nobody can reach, and run
+    # as nobody when the test runs as root, whom permission bits do not stop.
+    with tempfile.TemporaryDirectory() as work:
+        os.chmod(work, 0o755)
+        locked = pathlib.Path(work) / "locked"
+        locked.mkdir(mode=0o555)
+        path = locked / "new.ini"
+        read_end, write_end = os.pipe()
+        child = os.fork()
+        if child == 0:
+            answer = "nothing raised"
+            try:
+                if os.geteuid() == 0:
+                    os.setgroups([])
+                    os.setgid(NOBODY)
+                    os.setuid(NOBODY)
+                create(path)
+            except corvane.FileError as e:
+                answer = f"{type(e).__name__} {isinstance(e, OSError)} {e.number:#x} {e}"
+            finally:
+                os.write(write_end, answer.encode())
+                os._exit(0)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as answer:
+            said = answer.read().decode()
+        os.waitpid(child, 0)
+        assert said == f"FileError True 0x800a0046 Could not create the file '{path}': Permission denied."
+        assert not path.exists()

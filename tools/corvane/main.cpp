@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 
 #include "corvane/ini.hpp"
 #include "corvane/version.hpp"
@@ -90,13 +91,17 @@ ExitStatus Keys(const Arguments& a) {
   return kDone;
 }
 
+// The whole rendering first: a value that cannot be shown stops it before
+// standard output holds a part that looks whole.
 ExitStatus Dump(const Arguments& a) {
   const IniFile ini = Opened(a);
+  std::ostringstream text;
   if (a.format == "json") {
-    DumpJson(ini, std::cout);
+    DumpJson(ini, text);
   } else {
-    DumpIni(ini, std::cout);
+    DumpIni(ini, text);
   }
+  std::cout << text.view();
   return kDone;
 }
 

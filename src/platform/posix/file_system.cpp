@@ -19,7 +19,9 @@ constexpr mode_t kNewFileMode = 0666;  // before the umask, as for any new file
 [[noreturn]] void Raise(const Condition& condition) { throw AutomationError(condition, String()); }
 
 [[noreturn]] void RaiseForErrno(int error_number) {
-  Raise(windows_codes::ConditionOf(WindowsCodeOf(error_number)));
+  const Condition& condition = windows_codes::ConditionOf(WindowsCodeOf(error_number));
+  throw AutomationError(condition.number, String(),
+                        ErrorText(condition.description, ReasonOf(error_number)));
 }
 
 std::string NativeOrRaise(const String& path) {

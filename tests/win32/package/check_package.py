@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The release package's contents: the files a user needs are there (the
 guide and the member reference among them, each the same text as its
-source in Windows line ends), and no file holds a path of the machine that
+source in Windows line ends, and named by the changelog as shipped), and no file holds a path of the machine that
 built it, in any of the forms a file could hold one (as written, with
 backslashes, under Wine's Z:, in UTF-8 or UTF-16).
 
@@ -57,6 +57,11 @@ def main():
             want = (source / original).read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
             if text != want:
                 problems.append(f"{shipped} is not {original} in Windows line ends")
+        # The changelog names the pages as the package ships them.
+        changelog = package.read("CHANGELOG.md").decode() if "CHANGELOG.md" in names else ""
+        for name in sorted(n for n in names if n.startswith("docs/") and n.endswith(".txt")):
+            if name.replace("/", "\\") not in changelog:
+                problems.append(f"CHANGELOG.md does not name {name}")
         needles = set()
         for path in args.path:
             path = path.rstrip("/")

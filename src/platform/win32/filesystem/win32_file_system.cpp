@@ -10,8 +10,13 @@
 namespace corvane::win32 {
 namespace {
 
+// The condition's number and text, shown with the system's own words.
 [[noreturn]] void Raise(DWORD windowsError) {
-  throw AutomationError(windows_codes::ConditionOf(windowsError), messages::kHelper);
+  const Condition& condition = windows_codes::ConditionOf(windowsError);
+  const String reason = SystemMessage(windowsError);
+  throw AutomationError(
+      condition.number, messages::kHelper,
+      ErrorText(condition.description, reason.empty() ? String(condition.description) : reason));
 }
 
 bool HasWildcard(const String& path) {

@@ -83,6 +83,7 @@ goto summary
 if defined failed goto incomplete
 if defined undo (
   echo Corvane is uninstalled %whom%.
+  if "%scope%"=="user" call :machine_stays
   exit /b 0
 )
 if defined hidden goto not_visible
@@ -110,6 +111,15 @@ exit /b 3
 echo Corvane: %task% %whom% is incomplete; see the lines above.
 exit /b 1
 
+rem A registration for every user is not this user's to remove: said when
+rem one is there.
+:machine_stays
+reg query "HKLM\Software\Classes\Corvane.clsHelper" >nul 2>&1
+if errorlevel 1 exit /b
+echo Corvane: the registration for all users stays; remove it with uninstall.cmd /machine
+echo Corvane: from a command prompt run as administrator.
+exit /b
+
 rem :regsvr FOLDER SYSTEM BITNESS - one DLL with the regsvr32 (and, installing,
 rem the script host) in the SYSTEM folder of that bitness.
 :regsvr
@@ -136,7 +146,7 @@ exit /b
 echo Corvane: %done% %~1\Corvane.dll for %~3 programs %whom%.
 if defined undo exit /b
 rem What programs of that bitness now find.
-"%~2\cscript.exe" //nologo "%here%check.vbs" %~3
+"%~2\cscript.exe" //nologo "%here%check.vbs"
 set "code=%errorlevel%"
 if "%code%"=="0" exit /b
 if "%code%"=="1" (
