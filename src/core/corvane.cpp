@@ -116,10 +116,10 @@ bool clsCorvane::RemoveKeyLine(const String& sSection, const String& sKey) {
   clsKeys& keys = section->keys_;
   const std::optional<std::u16string_view> held = keys.HeldName(sKey);
   const String key = held ? String(*held) : detail::StoredName(sKey);
-  const WriteResult written = keys.Write(key, std::nullopt);
-  keys.RaiseUnlessWritten(key, written);
+  if (!held && !store_->LookUp(path_, section->Name(), key).line_held) return false;
+  keys.RaiseUnlessWritten(key, keys.Write(key, std::nullopt));
   keys.Refresh();
-  return written.version_after != written.version_before;
+  return true;
 }
 
 WriteResult clsCorvane::StoreWrite(const String& section, const String& key,

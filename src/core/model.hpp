@@ -109,8 +109,8 @@ class clsCorvane final : public Node {
   // the key's, or a line without '=' of that name, which is no key of the
   // tree yet goes as the platform's delete of the name takes it. Reads the
   // section's key names again, which may hold a repeat of the name.
-  // Answers whether the file changed, as the store's versions tell.
-  // Raises errWriteFailed, having changed nothing. Passes.
+  // Answers whether there was such a line. Raises errWriteFailed, having
+  // changed nothing. Passes.
   bool RemoveKeyLine(const String& sSection, const String& sKey);
 
  private:

@@ -357,6 +357,22 @@ INSTANTIATE_TEST_SUITE_P(
                          {u"s", u"k1", u"1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bare line reads as a missing key, yet is a line a delete of its name takes.
+TEST(Reading, ALookUpTellsABareLineFromAMissingKey) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\nflag\nempty=\n");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  const auto held = [&](const char16_t* section, const char16_t* key) {
+    const KeyLookup found = store.LookUp(path, section, key);
+    return std::pair(found.value, found.line_held);
+  };
+  EXPECT_EQ(held(u"s", u"FLAG"), std::pair(NullableString(), true));
+  EXPECT_EQ(held(u"s", u"empty"), std::pair(NullableString(u""), true));
+  EXPECT_EQ(held(u"s", u"none"), std::pair(NullableString(), false));
+  EXPECT_EQ(held(u"t", u"flag"), std::pair(NullableString(), false));
+}
+
 TEST(Reading, DirectoryAsPathReadsAsNothing) {
   TempDir dir;
   posix::PosixProfileStore store;

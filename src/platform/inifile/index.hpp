@@ -121,6 +121,11 @@ class Index {
   // and none when that line is a bare line (no '=') of the key's name,
   // which writes and deletes of the name address but no read takes.
   std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
+  // Whether a line of the section answers to the key's name, a bare one
+  // too: what DeleteKey removes.
+  bool HoldsLineOfKey(std::size_t section, TextView<Unit> key) const {
+    return FindKeyLine(section, key).has_value();
+  }
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
   Edit<Unit> DeleteKey(TextView<Unit> section, TextView<Unit> key) const;
