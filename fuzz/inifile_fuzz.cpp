@@ -169,7 +169,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
     }
     if (operation == Operation::DeleteKey && old_section) {
       // Nothing to delete: no line of the key.
-      REQUIRE(!index.ReadKey(*old_section, key));
+      REQUIRE(!index.HoldsLineOfKey(*old_section, key));
     }
     return;
   }
@@ -212,10 +212,10 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           // one of the key's, and the section holds none of them before it.
           REQUIRE(old_section.has_value() && found == old_section);
           const Index<Unit> removed(LineAt(text, edit.splice.begin));
-          REQUIRE(removed.ReadKey(0, key).has_value());
+          REQUIRE(removed.HoldsLineOfKey(0, key));
           const Index<Unit> before(text.substr(0, edit.splice.begin));
           REQUIRE(before.FindSection(Trim(TextView<Unit>(section))) == old_section);
-          REQUIRE(!before.ReadKey(*old_section, key));
+          REQUIRE(!before.HoldsLineOfKey(*old_section, key));
           const TextView<Unit> wanted = Trim(TextView<Unit>(key));
           const auto is_key = [&](TextView<Unit> name) {
             return EqualsIgnoringAsciiCase(name, wanted);

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "core/messages.hpp"
+#include "core/utf8.hpp"
 #include "error_classes.hpp"
 
 namespace py = pybind11;
@@ -36,6 +38,12 @@ void Raise(const Error& error) {
 
 }  // namespace
 
+Error MissingName(const std::string& path, const std::string& section,
+                  const std::optional<std::string>& key) {
+  if (key) return messages::KeyNotFound(FromUtf8(*key), FromUtf8(section), FromUtf8(path));
+  return messages::SectionNotFound(FromUtf8(section), FromUtf8(path));
+}
+
 void AddErrors(py::module_& module) {
   const py::handle exception = PyExc_Exception;
   const py::handle error =
@@ -56,9 +64,14 @@ void AddErrors(py::module_& module) {
   NewClass(module, "ExistingNameError",
            "The section or key to be added is in the file already. Also a RefusedError.",
            py::make_tuple(refused));
-  NewClass(module, "MissingNameError",
-           "The section or key asked for is not in the file. Also a LookupError.",
-           py::make_tuple(error, py::handle(PyExc_LookupError)));
+  const py::handle missing =
+      NewClass(module, "MissingNameError",
+               "The section or key asked for is not in the file. Also a KeyError, as a\n"
+               "mapping's miss is.",
+               py::make_tuple(error, py::handle(PyExc_KeyError)));
+  // str() is the description, as for every Error; KeyError's own would
+  // show it quoted.
+  missing.attr("__str__") = py::handle(PyExc_Exception).attr("__str__");
   NewClass(module, "MissingFileError",
            "open() found no file at the path. Also a FileNotFoundError.",
            py::make_tuple(error, py::handle(PyExc_FileNotFoundError)));
@@ -73,6 +86,8 @@ void AddErrors(py::module_& module) {
 
   module.attr("errFileExistence") = errFileExistence;
   module.attr("errWriteFailed") = errWriteFailed;
+  module.attr("errSectionNotFound") = errSectionNotFound;
+  module.attr("errKeyNotFound") = errKeyNotFound;
   module.attr("errBadPath") = errBadPath;
   module.attr("errIllegalChars") = errIllegalChars;
   module.attr("errValueTooLarge") = errValueTooLarge;

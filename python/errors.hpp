@@ -2,6 +2,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
+#include <string>
+
 #include "corvane/error.hpp"
 
 namespace corvane::python {
@@ -11,5 +14,11 @@ namespace corvane::python {
 // program catches for that failure, the catalogue's numbers, and the
 // translation of corvane::Error into them.
 void AddErrors(pybind11::module_& module);
+
+// What raises corvane.MissingNameError, also a KeyError, for the section
+// of the file at path, or for the key of that section: the catalogue's
+// error, so that every miss answers alike.
+Error MissingName(const std::string& path, const std::string& section,
+                  const std::optional<std::string>& key = std::nullopt);
 
 }  // namespace corvane::python

@@ -37,17 +37,17 @@ bool HasSection(Ini& ini, const std::string& section);
 Items ItemsOf(const IniFile& file, const std::string& section);
 
 // What pop(name, *default) answers: the value popped() took out, or else
-// the default, or KeyError without one; TypeError, before popped() writes
-// anything, for more than one default.
-template <class Pop>
-pybind11::object PopOr(const pybind11::handle& name, const pybind11::args& otherwise, Pop popped) {
+// the default, or raises the error missing() makes without one; TypeError, before
+// popped() writes anything, for more than one default.
+template <class Pop, class Missing>
+pybind11::object PopOr(const pybind11::args& otherwise, Pop popped, Missing missing) {
   if (otherwise.size() > 1) {
     throw pybind11::type_error("pop expected at most 2 arguments, got " +
                                std::to_string(otherwise.size() + 1));
   }
   if (std::optional<pybind11::object> value = popped()) return *value;
   if (!otherwise.empty()) return otherwise[0];
-  throw pybind11::key_error(pybind11::str(name));
+  throw missing();
 }
 
 // <corvane.what 'name'>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arguments.hpp"
+#include "errors.hpp"
 #include "ini_calls.hpp"
 #include "section_view.hpp"
 #include "typed_reads.hpp"
@@ -199,7 +200,10 @@ IniClass AddIniFileClass(py::module_& module) {
       .def(
           "pop",
           [](Ini& ini, const py::handle& section, const py::args& otherwise) {
-            return PopOr(section, otherwise, [&] { return Popped(ini, SectionName(section)); });
+            const std::string s = SectionName(section);
+            return PopOr(
+                otherwise, [&] { return Popped(ini, s); },
+                [&] { return MissingName(ini.GivenPath(), s); });
           },
           py::arg("section"),
           "pop($self, section, *default)\n--\n\n"
@@ -211,7 +215,7 @@ IniClass AddIniFileClass(py::module_& module) {
             const std::vector<std::string> names = SectionsOf(ini);
             if (names.empty()) throw py::key_error("popitem(): the file has no section");
             std::optional<py::object> popped = Popped(ini, names.front());
-            if (!popped) throw py::key_error(names.front());
+            if (!popped) throw MissingName(ini.GivenPath(), names.front());
             return py::make_tuple(names.front(), *popped);
           },
           "popitem($self)\n--\n\n"
@@ -233,7 +237,7 @@ IniClass AddIniFileClass(py::module_& module) {
           "__getitem__",
           [](const std::shared_ptr<Ini>& ini, const py::handle& section) {
             std::string s = SectionName(section);
-            if (!HasSection(*ini, s)) throw py::key_error(py::str(section));
+            if (!HasSection(*ini, s)) throw MissingName(ini->GivenPath(), s);
             return Section{ini, std::move(s)};
           },
           py::arg("section"),
@@ -254,7 +258,7 @@ IniClass AddIniFileClass(py::module_& module) {
           [](Ini& ini, const py::handle& section) {
             const std::string s = SectionName(section);
             if (!ini.With([&](IniFile& file) { return file.RemoveSection(s); })) {
-              throw py::key_error(py::str(section));
+              throw MissingName(ini.GivenPath(), s);
             }
           },
           py::arg("section"),

@@ -43,6 +43,8 @@ class Ini {
   // The path as given, decoded as os.fsdecode() does. It stays known once
   // the object is closed.
   pybind11::str Path() const;
+  // The path as IniFile was given it, which its errors name.
+  const std::string& GivenPath() const { return path_; }
 
  private:
   [[noreturn]] void RaiseClosed() const;

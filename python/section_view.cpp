@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arguments.hpp"
+#include "errors.hpp"
 #include "ini_calls.hpp"
 
 namespace py = pybind11;
@@ -26,7 +27,7 @@ SectionClass AddSectionClass(py::module_& module) {
           "__getitem__",
           [](Section& s, const py::handle& key) {
             std::optional<std::string> value = Value(*s.ini, s.name, key);
-            if (!value) throw py::key_error(py::str(key));
+            if (!value) throw MissingName(s.ini->GivenPath(), s.name, KeyName(key));
             return *value;
           },
           py::arg("key"),
@@ -43,7 +44,9 @@ SectionClass AddSectionClass(py::module_& module) {
       .def(
           "__delitem__",
           [](Section& s, const py::handle& key) {
-            if (!Removed(*s.ini, s.name, key)) throw py::key_error(py::str(key));
+            if (!Removed(*s.ini, s.name, key)) {
+              throw MissingName(s.ini->GivenPath(), s.name, KeyName(key));
+            }
           },
           py::arg("key"),
           "__delitem__($self, key)\n--\n\n"
@@ -93,15 +96,18 @@ SectionClass AddSectionClass(py::module_& module) {
       .def(
           "pop",
           [](Section& s, const py::handle& key, const py::args& otherwise) {
-            return PopOr(key, otherwise, [&]() -> std::optional<py::object> {
-              const std::string k = KeyName(key);
-              std::optional<std::string> value = s.ini->With([&](IniFile& file) {
-                std::optional<std::string> held = file.Get(s.name, k);
-                return held && file.Remove(s.name, k) ? held : std::nullopt;
-              });
-              if (!value) return std::nullopt;
-              return py::str(*value);
-            });
+            const std::string k = KeyName(key);
+            return PopOr(
+                otherwise,
+                [&]() -> std::optional<py::object> {
+                  std::optional<std::string> value = s.ini->With([&](IniFile& file) {
+                    std::optional<std::string> held = file.Get(s.name, k);
+                    return held && file.Remove(s.name, k) ? held : std::nullopt;
+                  });
+                  if (!value) return std::nullopt;
+                  return py::str(*value);
+                },
+                [&] { return MissingName(s.ini->GivenPath(), s.name, k); });
           },
           py::arg("key"),
           "pop($self, key, *default)\n--\n\n"

@@ -8,17 +8,14 @@
 #include <utility>
 
 #include "arguments.hpp"
-#include "corvane/error.hpp"
+#include "core/messages.hpp"
+#include "core/utf8.hpp"
 
 namespace py = pybind11;
 
 namespace corvane::python {
 
 namespace {
-
-// The number of the classic runtime error "Type mismatch", which a script's
-// CInt("abc") raises for text that is not a number.
-constexpr std::uint32_t kTypeMismatch = 0x800A000D;
 
 // The result of a conversion that sets ValueError for text it does not
 // take; null for that text, any other error raised.
@@ -45,14 +42,16 @@ py::object Real(const std::string& text) {
 // and Python.
 struct Reading {
   const char* method;
-  const char* what;  // in the description of the error: "is not <what>"
+  // The catalogue's refusal of text that is not such a value.
+  AutomationError (*refusal)(const String& key, const String& section, const String& path,
+                             const String& value);
   py::object (*convert)(const std::string& text);
   const char* file_doc;
   const char* section_doc;
 };
 
 const Reading kReadings[] = {
-    {"getint", "an integer", &Integer,
+    {"getint", &messages::NotAnyInteger, &Integer,
      "getint($self, section, key, fallback=None)\n--\n\n"
      "The value as an int, read as int() reads text (blanks around it and '_'\n"
      "between digits allowed), or fallback when the section or the key is not there.\n"
@@ -60,7 +59,7 @@ const Reading kReadings[] = {
      "getint($self, key, fallback=None)\n--\n\n"
      "The value as an int, as IniFile.getint reads it, or fallback when the key is\n"
      "not there."},
-    {"getfloat", "a number", &Real,
+    {"getfloat", &messages::NotANumber, &Real,
      "getfloat($self, section, key, fallback=None)\n--\n\n"
      "The value as a float, read as float() reads text ('1.5', '2e3', 'inf'), or\n"
      "fallback when the section or the key is not there. Raises RefusedError (a\n"
@@ -68,7 +67,7 @@ const Reading kReadings[] = {
      "getfloat($self, key, fallback=None)\n--\n\n"
      "The value as a float, as IniFile.getfloat reads it, or fallback when the key\n"
      "is not there."},
-    {"getboolean", "a boolean", nullptr,
+    {"getboolean", &messages::NotABoolean, nullptr,
      "getboolean($self, section, key, fallback=None)\n--\n\n"
      "The value as a bool: True for 1, yes, true or on, False for 0, no, false or\n"
      "off, in any case; fallback when the section or the key is not there. Raises\n"
@@ -79,8 +78,8 @@ const Reading kReadings[] = {
 };
 
 // The value converted, or fallback when the section or the key is not
-// there. Text that is not such a value is refused as a corvane::Error that
-// names the file, section, key and the text, each as repr() shows it.
+// there. Text that is not such a value is refused with the catalogue's
+// error, which names the file, section, key and the text.
 py::object Read(const Reading& reading, Ini& ini, const py::handle& section, const py::handle& key,
                 const py::object& fallback) {
   const std::string s = SectionName(section);
@@ -93,11 +92,7 @@ py::object Read(const Reading& reading, Ini& ini, const py::handle& section, con
   if (!text) return fallback;
   py::object value = reading.convert(*text);
   if (value) return value;
-  const py::str description =
-      py::str("The value {!r} of Key {!r} in Section {!r} of {!r} is not {}.")
-          .format(py::str(*text), key, section, ini.Path(), reading.what);
-  throw Error(kTypeMismatch, ErrorKind::Refused, "Corvane.IniFile",
-              description.cast<std::string>());
+  throw reading.refusal(FromUtf8(k), FromUtf8(s), FromUtf8(ini.GivenPath()), FromUtf8(*text));
 }
 
 }  // namespace

@@ -148,8 +148,10 @@ class CORVANE_API IniFile {
   //   std::cout << *ini.Get("db", "port");  // 5433
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
-  // Deletes the key's line; false, touching nothing, when the section or the
-  // key is not there. Raises errWriteFailed when the file cannot be written.
+  // Deletes the key's line, or a line without '=' of the key's name, which
+  // no read takes for a key yet the platform's delete of the name removes;
+  // false, touching nothing, when the section or such a line is not there.
+  // Raises errWriteFailed when the file cannot be written.
   //   std::cout << ini.Remove("db", "port") << ini.Remove("db", "port");  // 10
   bool Remove(std::string_view section, std::string_view key);
 

@@ -12,6 +12,8 @@ __version__: str
 
 errFileExistence: int
 errWriteFailed: int
+errSectionNotFound: int
+errKeyNotFound: int
 errBadPath: int
 errIllegalChars: int
 errValueTooLarge: int
@@ -34,8 +36,9 @@ class RefusedError(Error, ValueError):
 class ExistingNameError(RefusedError):
     """The section or key to be added is in the file already."""
 
-class MissingNameError(Error, LookupError):
-    """The section or key asked for is not in the file."""
+class MissingNameError(Error, KeyError):
+    """The section or key asked for is not in the file, as a mapping's miss
+    is a KeyError."""
 
 class MissingFileError(Error, FileNotFoundError):
     """open() found no file at the path."""

@@ -110,6 +110,18 @@ void clsCorvane::Assign(const String& sSection, const String& sKey, const String
   if (newSection) sections_->elements_.Add(std::move(newSection));
 }
 
+bool clsCorvane::RemoveKeyLine(const String& sSection, const String& sKey) {
+  clsSection* const section = sections_->Find(sSection);
+  if (!section) return false;
+  clsKeys& keys = section->keys_;
+  const std::optional<std::u16string_view> held = keys.HeldName(sKey);
+  const String key = held ? String(*held) : detail::StoredName(sKey);
+  if (!held && !store_->LookUp(path_, section->Name(), key).line_held) return false;
+  keys.RaiseUnlessWritten(key, keys.Write(key, std::nullopt));
+  keys.Refresh();
+  return true;
+}
+
 WriteResult clsCorvane::StoreWrite(const String& section, const String& key,
                                    const NullableString& value) {
   return Wrote(store_->WriteString(path_, section, key, value));

@@ -261,6 +261,11 @@ AutomationError NotAnInteger(const String& key, const String& section, const Str
   return NotOfType(key, section, path, value, u"an integer from " + low + u" to " + Digits(most));
 }
 
+AutomationError NotAnyInteger(const String& key, const String& section, const String& path,
+                              const String& value) {
+  return NotOfType(key, section, path, value, u"an integer");
+}
+
 AutomationError NotANumber(const String& key, const String& section, const String& path,
                            const String& value) {
   return NotOfType(key, section, path, value, u"a number");

@@ -60,9 +60,12 @@ AutomationError StoredValueNotUtf8(const String& key, const String& section, con
 AutomationError ValueBreaksLine(const String& value);
 
 // A value that a typed read of the UTF-8 interface cannot take as its
-// type: an integer from least to most, a number, or a boolean.
+// type: an integer from least to most, an integer of any size (Python's),
+// a number, or a boolean.
 AutomationError NotAnInteger(const String& key, const String& section, const String& path,
                              const String& value, std::intmax_t least, std::uintmax_t most);
+AutomationError NotAnyInteger(const String& key, const String& section, const String& path,
+                              const String& value);
 AutomationError NotANumber(const String& key, const String& section, const String& path,
                            const String& value);
 AutomationError NotABoolean(const String& key, const String& section, const String& path,

@@ -105,6 +105,13 @@ class clsCorvane final : public Node {
   // taken as the file reads them back (trimmed). Raises errIllegalChars,
   // errValueTooLarge or errWriteFailed, having changed nothing. Passes.
   void Assign(const String& sSection, const String& sKey, const String& sValue);
+  // Deletes the first line of the key's name from a section the tree holds:
+  // the key's, or a line without '=' of that name, which is no key of the
+  // tree yet goes as the platform's delete of the name takes it. Reads the
+  // section's key names again, which may hold a repeat of the name.
+  // Answers whether there was such a line. Raises errWriteFailed, having
+  // changed nothing. Passes.
+  bool RemoveKeyLine(const String& sSection, const String& sKey);
 
  private:
   friend class detail::Opening;

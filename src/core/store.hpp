@@ -35,10 +35,13 @@ struct FileState {
 // What a read of one key found, from one look at the file.
 struct KeyLookup {
   // The value of the key's first line, trimmed and unquoted, empty for a
-  // line without '=' or without a value; none when the file, the section
-  // or the key is missing.
+  // key line without a value; none when the file, the section or the key
+  // is missing, and when that line has no '=' (a bare line: no key).
   NullableString value;
   std::optional<StoreFailure> unreadable;  // as FileState's
+  // Whether a line answers to the name, a bare one too: what a delete of
+  // the name removes.
+  bool line_held = false;
 };
 
 // The same in UTF-8, as the UTF-8 interface reads a key.
@@ -141,7 +144,8 @@ class ProfileStore {
                                     const String& key) = 0;
 
   // The key as ReadString finds it, telling an empty value from a missing
-  // key, and a file that could not be read.
+  // key, and a file that could not be read; and whether a line of the name
+  // is there for a delete.
   virtual KeyLookup LookUp(const String& path, const String& section, const String& key) = 0;
 
   // The same with names (valid UTF-8) and value in UTF-8. This one asks

@@ -169,13 +169,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 bool IniFile::Remove(std::string_view section, std::string_view key) {
   const String s = impl_->Name(section);
   const String k = impl_->Name(key);
-  clsCorvane& file = impl_->Fresh();
-  if (!file.KeyExists(s, k)) return false;
-  file.DeleteKey(s, k);
-  // Only the key's first line goes: the section may hold another of its
-  // name, which its names, read again, show.
-  file.GetSection(s)->Keys()->Refresh();
-  return true;
+  return impl_->Fresh().RemoveKeyLine(s, k);
 }
 
 bool IniFile::RemoveSection(std::string_view section) {

@@ -62,6 +62,13 @@ CASES = [
          {"section": "db", "key": "Host", "state": "absent"}, True),
     Case("duplicates_remove_section", "duplicates.ini", "section",
          {"section": "db", "state": "absent"}, True),
+    # A line without '=' is no key to read, yet an edit of its name finds it.
+    Case("mycnf_remove_bare_line", "mycnf.ini", "value",
+         {"section": "mysqld", "key": "skip-name-resolve", "state": "absent"}, True),
+    Case("mycnf_set_bare_line", "mycnf.ini", "value",
+         {"section": "mysqld", "key": "skip-name-resolve", "value": "1"}, True),
+    Case("mycnf_add_before_a_leading_comment", "mycnf.ini", "value",
+         {"section": "mysqld", "key": "socket", "value": "/run/mysqld.sock"}, True),
     Case("new_file", None, "section", {"section": "app", "values": {"a": "1", "b": "two"}}, True),
     Case("missing_file_remove", None, "value",
          {"section": "s", "key": "k", "state": "absent", "create": False}, False),

@@ -17,6 +17,8 @@ READS = {
     "byte_order_mark": ("bom.ini", {}, "sections", {"main": {"name": "demo"}}),
     "first_of_a_name_wins": ("duplicates.ini", {}, "sections",
                              {"db": {"host": "a"}, "web": {"root": "/srv"}}),
+    "a_line_without_equals_is_no_key": ("mycnf.ini", {"section": "mysqld"}, "section",
+                                        {"port": "3306"}),
 }
 
 

@@ -137,6 +137,24 @@ ROWS = [
     *(Row(f'dump_{format}_of_a_value_not_utf8', ['dump', 'FILE', '--format', format], 4, '',
           "corvane: The value of Key 'l' in Section 's' of 'app.ini' is not text that UTF-8 "
           'can give unchanged.\n', fixture='latin1_value.ini') for format in ('ini', 'json')),
+    # A line without '=' is no key to read or list, yet set and del of its
+    # name find it.
+    Row('get_bare_line', ['get', 'FILE', 'mysqld', 'skip-name-resolve'], 1, fixture='flag.ini'),
+    Row('get_bare_line_default', ['get', 'FILE', 'mysqld', 'skip-name-resolve', '--default', 'd'],
+        0, 'd\n', fixture='flag.ini'),
+    Row('keys_leave_a_bare_line_out', ['keys', 'FILE', 'mysqld'], 0, 'port\n', fixture='flag.ini'),
+    Row('set_bare_line', ['set', 'FILE', 'mysqld', 'skip-name-resolve', '1'], 0,
+        after=b'[mysqld]\nskip-name-resolve=1\nport=3306\n', fixture='flag.ini'),
+    Row('del_bare_line', ['del', 'FILE', 'mysqld', 'SKIP-name-resolve'], 0,
+        after=b'[mysqld]\nport=3306\n', fixture='flag.ini'),
+    Row('del_bare_line_stdin', ['del', '-', 'mysqld', 'skip-name-resolve'], 0,
+        b'[mysqld]\nport=3306\n', stdin=b'[mysqld]\nskip-name-resolve\nport=3306\n',
+        fixture=None),
+    # A new key goes after the section's last key line, before the comment
+    # that leads into the next header.
+    Row('set_new_key_before_a_leading_comment', ['set', '-', 'a', 'y', '2'], 0,
+        b'[a]\nx=1\ny=2\n\n; [b] is the backend\n[b]\n',
+        stdin=b'[a]\nx=1\n\n; [b] is the backend\n[b]\n', fixture=None),
     # set
     Row('set_existing_key', ['set', 'FILE', 'DB', 'port', '6000'], 0,
         after=PORT_SET, windows=True,

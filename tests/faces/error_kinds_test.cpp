@@ -55,6 +55,8 @@ const KindCase kCases[] = {
      "RefusedError"},
     {"not_of_type", messages::NotABoolean(u"k", u"s", kPath, u"maybe"), ErrorKind::Refused,
      tool::kRefused, "RefusedError"},
+    {"not_any_integer", messages::NotAnyInteger(u"k", u"s", kPath, u"1.5"), ErrorKind::Refused,
+     tool::kRefused, "RefusedError"},
     {"invalid_procedure_call", AutomationError(errInvalidProcedureCall, u""), ErrorKind::Other,
      tool::kFileFailed, "Error"},
     {"overflow", AutomationError(errOverflow, u""), ErrorKind::Other, tool::kFileFailed, "Error"},

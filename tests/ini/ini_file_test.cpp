@@ -246,6 +246,29 @@ TEST_F(IniFileTest, ARemovalLeavesTheNextOfTheNameInSight) {
   EXPECT_EQ(dir.Read("dup.ini"), "[web]\n");
 }
 
+// A line without '=' is no key for a read, a listing or Has, as for the
+// platform; a write of its name gives that line the value, and a delete of
+// its name removes the line, on a file and on text alike.
+TEST_F(IniFileTest, ALineWithoutEqualsIsNoKeyYetAnEditOfItsNameFindsIt) {
+  constexpr char kFlags[] = "[mysqld]\nskip-name-resolve\nport=3306\nflag\n";
+  dir.Write("my.cnf", kFlags);
+  const std::function<IniFile()> opens[] = {[&] { return IniFile::Open(PathOf("my.cnf")); },
+                                            [&] { return IniFile::FromText("my.cnf", kFlags); }};
+  for (const auto& open : opens) {
+    IniFile ini = open();
+    EXPECT_EQ(ini.Get("mysqld", "skip-name-resolve"), std::nullopt);
+    EXPECT_EQ(ini.GetOr("mysqld", "skip-name-resolve", "fallback"), "fallback");
+    EXPECT_FALSE(ini.Has("mysqld", "skip-name-resolve"));
+    EXPECT_EQ(ini.Keys("mysqld"), (Names{"port"}));
+    ini.Set("mysqld", "flag", "1");
+    EXPECT_EQ(ini.Get("mysqld", "flag"), "1");
+    EXPECT_EQ(ini.Keys("mysqld"), (Names{"port", "flag"}));
+    EXPECT_TRUE(ini.Remove("mysqld", "Skip-Name-Resolve"));
+    EXPECT_FALSE(ini.Remove("mysqld", "skip-name-resolve"));
+    EXPECT_EQ(ini.Text(), "[mysqld]\nport=3306\nflag=1\n");
+  }
+}
+
 TEST_F(IniFileTest, EveryReadSeesWhatAnotherProgramChanged) {
   IniFile ini = OpenSample();
   ASSERT_TRUE(ini.Has("db", "host"));

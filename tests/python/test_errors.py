@@ -18,7 +18,28 @@ def long_value(ini):
     ini.set("db", "k", "x" * 32768)
 
 
+MISSING_SECTION = ((corvane.MissingNameError, KeyError), corvane.errSectionNotFound,
+                   "Corvane.clsSections", "The Section 'nope' does not exist in '{d}/app.ini'.")
+MISSING_KEY = ((corvane.MissingNameError, KeyError), corvane.errKeyNotFound, "Corvane.clsKeys",
+               "The Key 'nope' does not exist in Section 'db' of '{d}/app.ini'.")
+
+
+def delete_section(ini):
+    del ini["nope"]
+
+
+def delete_key(ini):
+    del ini["db"]["nope"]
+
+
 ERRORS = [
+    # Every miss, as a mapping's and as corvane's error.
+    ("section_read", lambda d, ini: ini["nope"], *MISSING_SECTION),
+    ("section_deleted", lambda d, ini: delete_section(ini), *MISSING_SECTION),
+    ("section_popped", lambda d, ini: ini.pop("nope"), *MISSING_SECTION),
+    ("key_read", lambda d, ini: ini["db"]["nope"], *MISSING_KEY),
+    ("key_deleted", lambda d, ini: delete_key(ini), *MISSING_KEY),
+    ("key_popped", lambda d, ini: ini["db"].pop("nope"), *MISSING_KEY),
     # name, call, classes, number, source, description ({} is the file's path)
     ("open_missing", lambda d, ini: corvane.open(d / "missing.ini"),
      (corvane.MissingFileError, FileNotFoundError), corvane.errFileExistence,
@@ -81,7 +102,7 @@ def test_a_failure_raises_corvane_error_and_the_builtin(
 @pytest.mark.parametrize("name, bases", [
     ("RefusedError", (corvane.Error, ValueError)),
     ("ExistingNameError", (corvane.RefusedError,)),
-    ("MissingNameError", (corvane.Error, LookupError)),
+    ("MissingNameError", (corvane.Error, KeyError)),
     ("MissingFileError", (corvane.Error, FileNotFoundError)),
     ("ExistingFileError", (corvane.Error, FileExistsError)),
     ("FileError", (corvane.Error, OSError)),

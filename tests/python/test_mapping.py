@@ -28,8 +28,28 @@ def test_reading_as_a_mapping_ignores_case(app):
     lambda ini: ini["nope"]["host"],
 ], ids=["section", "key", "key_of_missing_section"])
 def test_a_missing_name_is_a_key_error(app, lookup):
-    with pytest.raises(KeyError, match="nope"):
+    with pytest.raises(KeyError, match="nope") as raised:
         lookup(corvane.open(app))
+    assert isinstance(raised.value, corvane.MissingNameError)
+
+
+def test_a_line_without_equals_is_no_key_yet_an_edit_of_its_name_finds_it(tmp_path):
+    path = tmp_path / "my.cnf"
+    path.write_bytes(b"[mysqld]\nskip-name-resolve\nport=3306\nflag\n")
+    ini = corvane.open(path)
+    section = ini["mysqld"]
+    assert "skip-name-resolve" not in section and not ini.has("mysqld", "skip-name-resolve")
+    assert ini.get("mysqld", "skip-name-resolve", "d") == "d"
+    assert section.get("skip-name-resolve") is None and list(section) == ["port"]
+    with pytest.raises(corvane.MissingNameError):
+        section["skip-name-resolve"]
+    assert section.pop("skip-name-resolve", "d") == "d"
+    section["flag"] = "1"
+    assert section.items() == [("port", "3306"), ("flag", "1")]
+    del section["Skip-Name-Resolve"]
+    with pytest.raises(KeyError):
+        del section["skip-name-resolve"]
+    assert path.read_bytes() == b"[mysqld]\nport=3306\nflag=1\n"
 
 
 def test_membership_of_a_non_str_is_false(app):

@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
                                       {u"k"},
                                       u"k",
                                       u"\u00a0v\u00a0"},
-                             // A line without '=' is the key with no value for a read by name.
+                             // A line without '=' is no key for a read, yet it is the first
+                             // line of its name, which hides a later key line.
                              RuleCase{"bare_line_hides_a_later_key_line",
                                       "[s]\r\nk\r\nk=v\r\n",
                                       {u"s"},
@@ -246,8 +247,17 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadingRuleTest,
                                       {u"k", u"j"},
                                       u"k",
                                       u"v"},
-                             RuleCase{"key_name_is_trimmed_after_its_nul",
+                             // Trimmed first, then cut: the blank before the NUL stays,
+                             // and no trimmed name reads the key.
+                             RuleCase{"key_name_is_cut_at_its_nul_after_trimming",
                                       "[s]\r\n k \0x = 'v' \0w\r\n"s,
+                                      {u"s"},
+                                      u"s",
+                                      {u"k "},
+                                      u"K",
+                                      std::nullopt},
+                             RuleCase{"key_name_cut_at_a_nul_after_its_blanks",
+                                      "[s]\r\n k\0 x = 'v' \0w\r\n"s,
                                       {u"s"},
                                       u"s",
                                       {u"k"},
@@ -282,7 +292,7 @@ struct ReadsInARowCase {
   const char* name;
   std::string bytes;
   // Section, key, and the value found (empty for a line without a value);
-  // none for a key that is missing.
+  // none for a key that is missing or whose first line has no '='.
   std::vector<std::tuple<const char16_t*, const char16_t*, std::optional<const char16_t*>>> reads;
 };
 
@@ -318,9 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadsInARowCase{"a_repeat_in_other_case",
                         "[s]\nb=2\nA=3\na=1\n",
                         {{u"s", u"b", u"2"}, {u"s", u"a", u"3"}, {u"s", u"A", u"3"}}},
-        ReadsInARowCase{"a_bare_line_before_the_key_line",
-                        "[s]\nb=2\na\na=3\n",
-                        {{u"s", u"b", u"2"}, {u"s", u"a", u""}, {u"s", u"a", u""}}},
+        ReadsInARowCase{
+            "a_bare_line_before_the_key_line",
+            "[s]\nb=2\na\na=3\n",
+            {{u"s", u"b", u"2"}, {u"s", u"a", std::nullopt}, {u"s", u"a", std::nullopt}}},
+        ReadsInARowCase{"a_lone_bare_line",
+                        "[s]\nflag\nk=v\n",
+                        {{u"s", u"k", u"v"}, {u"s", u"flag", std::nullopt}, {u"s", u"k", u"v"}}},
         ReadsInARowCase{"a_name_ended_by_a_nul_repeats_the_next",
                         "[s]\nb=2\na\0x=9\na=3\n"s,
                         {{u"s", u"b", u"2"}, {u"s", u"a", u"9"}, {u"s", u"a", u"9"}}},
@@ -342,6 +356,22 @@ INSTANTIATE_TEST_SUITE_P(
                          {u"s", u"k69", u"69"},
                          {u"s", u"k1", u"1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bare line reads as a missing key, yet is a line a delete of its name takes.
+TEST(Reading, ALookUpTellsABareLineFromAMissingKey) {
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", "[s]\nflag\nempty=\n");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  const auto held = [&](const char16_t* section, const char16_t* key) {
+    const KeyLookup found = store.LookUp(path, section, key);
+    return std::pair(found.value, found.line_held);
+  };
+  EXPECT_EQ(held(u"s", u"FLAG"), std::pair(NullableString(), true));
+  EXPECT_EQ(held(u"s", u"empty"), std::pair(NullableString(u""), true));
+  EXPECT_EQ(held(u"s", u"none"), std::pair(NullableString(), false));
+  EXPECT_EQ(held(u"t", u"flag"), std::pair(NullableString(), false));
+}
 
 TEST(Reading, DirectoryAsPathReadsAsNothing) {
   TempDir dir;

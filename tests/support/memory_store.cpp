@@ -17,7 +17,7 @@ FileState MemoryStore::State(const String& path) {
 
 KeyLookup MemoryStore::LookUp(const String& path, const String& section, const String& key) {
   ++readCalls;
-  return {inifile::LookUp(inifile::Document(files_[path]), section, key), std::nullopt};
+  return inifile::LookUp(inifile::Document(files_[path]), section, key);
 }
 
 String MemoryStore::Text(const String& path) const {

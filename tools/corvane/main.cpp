@@ -53,9 +53,13 @@ IniFile Copied(const Arguments& a) {
   return IniFile::FromText(a.file, IniFile::Open(a.file).Text());
 }
 
+// The status for a file, section or key asked for that is not there, as
+// for the error of that kind.
+ExitStatus NotThere() { return StatusOf(ErrorKind::MissingName); }
+
 ExitStatus Get(const Arguments& a) {
   const std::optional<std::string> value = Opened(a).Get(a.section, a.key);
-  if (!value && !a.fallback) return kNotThere;
+  if (!value && !a.fallback) return NotThere();
   std::cout << (value ? *value : *a.fallback) << '\n';
   return kDone;
 }
@@ -76,7 +80,7 @@ ExitStatus Delete(const Arguments& a, bool wholeSection) {
   const bool removed = wholeSection ? ini.RemoveSection(a.section) : ini.Remove(a.section, a.key);
   // A pipeline gets the text also when there was nothing to delete.
   if (EditsToStandardOutput(a)) WriteStandardOutput(ini.Text());
-  return removed ? kDone : kNotThere;
+  return removed ? kDone : NotThere();
 }
 
 ExitStatus Sections(const Arguments& a) {
@@ -86,7 +90,7 @@ ExitStatus Sections(const Arguments& a) {
 
 ExitStatus Keys(const Arguments& a) {
   const IniFile ini = Opened(a);
-  if (!ini.Has(a.section)) return kNotThere;
+  if (!ini.Has(a.section)) return NotThere();
   for (const std::string& key : ini.Keys(a.section)) std::cout << key << '\n';
   return kDone;
 }

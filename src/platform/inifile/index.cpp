@@ -85,6 +85,13 @@ Text<Unit> KeyLine(TextView<Unit> key, TextView<Unit> value) {
   return line;
 }
 
+// Whether the line is a key line or a bare line: no blank line, no comment.
+template <class Unit>
+bool HoldsKeyOrBareLine(TextView<Unit> line) {
+  const TextView<Unit> text = Trim(line);
+  return !text.empty() && text.front() != Unit(';');
+}
+
 template <class Unit>
 Edit<Unit> Changed(std::size_t begin, std::size_t end, Text<Unit> text) {
   return {EditKind::Changed, {begin, end, std::move(text)}};
@@ -95,29 +102,14 @@ Edit<Unit> Unrepresentable() {
   return {EditKind::Unrepresentable, {}};
 }
 
-// The name a line (with its line ending) answers to as a key, as
-// a read by name takes it: its text before the first '=', up to a NUL,
-// trimmed, or on a line without '=' its whole text up to a NUL; none for a
-// line that answers to none (no '=' and no text). One pass over the name,
-// which is all most lines need.
+// The name a line (with its line ending) answers to for an edit by key
+// name: a key line's, or a bare line's (no '='), which a write of its name
+// gives a value and a delete removes, as the platform's do.
 template <class Unit>
 std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
-  const Unit* const data = line.data();
-  const std::size_t size = line.size();
-  std::size_t begin = 0;
-  while (begin < size && IsBlank(data[begin])) ++begin;
-  std::size_t end = begin;
-  std::size_t last = begin;  // after the name's last unit that is no blank
-  for (; end < size; ++end) {
-    const Unit unit = data[end];
-    if (unit == Unit('=') || unit == Unit('\0') || unit == Unit('\r') || unit == Unit('\n')) break;
-    if (!IsBlank(unit)) last = end + 1;
-  }
-  if (last > begin) return TextView<Unit>(data + begin, last - begin);
-  for (; end < size && !IsLineBreak(data[end]); ++end) {
-    if (data[end] == Unit('=')) return TextView<Unit>(data + begin, 0);
-  }
-  return std::nullopt;
+  const std::optional<LineKey<Unit>> key = KeyOfLine(line);
+  if (!key) return std::nullopt;
+  return key->name;
 }
 
 // Whether the line (with its line ending) is the key's (wanted, trimmed).
@@ -358,7 +350,9 @@ std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView
   if (!line) return std::nullopt;
   const TextView<Unit> text = LineText(*line);
   const std::size_t equals = text.find(Unit('='));
-  if (equals == TextView<Unit>::npos) return TextView<Unit>();
+  // A bare line is the key's first line for a write or a delete, yet no
+  // key for a read: the key reads as missing, as the platform's does.
+  if (equals == TextView<Unit>::npos) return std::nullopt;
   return Unquote(Trim(UpToNul(text.substr(equals + 1))));
 }
 
@@ -411,14 +405,12 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
     const LineSpan span = Line(*key_line);
     const TextView<Unit> text = LineText(*key_line);
     const std::size_t equals = text.find(Unit('='));
-    // The line's name: its text before the '=' (all of it on a bare line).
-    const TextView<Unit> before_equals = text.substr(0, equals);
-    const std::size_t nul = before_equals.find(Unit('\0'));
+    const std::size_t nul = text.substr(0, equals).find(Unit('\0'));
     if (equals == TextView<Unit>::npos || nul != TextView<Unit>::npos) {
-      // A bare line is what reads of the key find: it gets the value, right
+      // A bare line is what writes of the key find: it gets the value, right
       // after its name. Where a NUL ends the name, the rest of the line,
       // which no read sees, goes with it, so that the line holds no NUL.
-      const TextView<Unit> name = Trim(before_equals.substr(0, nul));
+      const TextView<Unit> name = NameLineAnswersTo(text).value();
       const std::size_t at = static_cast<std::size_t>(name.data() - text.data()) + name.size();
       const std::size_t end = nul == TextView<Unit>::npos ? at : text.size();
       Text<Unit> added(1, Unit('='));
@@ -436,10 +428,12 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
     if (text.substr(value_begin, value_end - value_begin) == value) return {};
     return Changed(span.begin + value_begin, span.begin + value_end, Text<Unit>(value));
   }
-  // A new key goes after the section's last line that is not blank.
+  // A new key goes right after the section's last line that is neither
+  // blank nor a comment: blank lines and comments before the next header
+  // lead into that header and stay with it.
   const SectionSpan& span = sections_[*found];
   std::size_t anchor = span.last;
-  while (anchor > span.first && Trim(LineText(anchor - 1)).empty()) --anchor;
+  while (anchor > span.first && !HoldsKeyOrBareLine(LineText(anchor - 1))) --anchor;
   if (anchor == span.first && span.header == SectionSpan::kNoHeader) {
     return Changed(0, 0, line.append(ending));
   }

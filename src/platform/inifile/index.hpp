@@ -103,8 +103,8 @@ class Index {
     }
   }
   // Calls visit(name) for each key line of the section in file order: its
-  // text before the first '=', up to a NUL, trimmed; lines without '=' and
-  // comments left out. Builds no list of them.
+  // text before the first '=', trimmed, then up to a NUL; lines without
+  // '=' and comments left out. Builds no list of them.
   template <class Visit>
   void ForEachKeyName(std::size_t section, Visit&& visit) const {
     const SectionSpan& span = sections_[section];
@@ -117,10 +117,15 @@ class Index {
     return sections_[section].last - sections_[section].first;
   }
   // The value of the key's first line (its text after the first '=', up to
-  // a NUL), trimmed and unquoted; none when the section has no such key. A
-  // line without '=' whose text is the key's name counts as the key with an
-  // empty value.
+  // a NUL), trimmed and unquoted; none when the section has no such key,
+  // and none when that line is a bare line (no '=') of the key's name,
+  // which writes and deletes of the name address but no read takes.
   std::optional<TextView<Unit>> ReadKey(std::size_t section, TextView<Unit> key) const;
+  // Whether a line of the section answers to the key's name, a bare one
+  // too: what DeleteKey removes.
+  bool HoldsLineOfKey(std::size_t section, TextView<Unit> key) const {
+    return FindKeyLine(section, key).has_value();
+  }
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
   Edit<Unit> DeleteKey(TextView<Unit> section, TextView<Unit> key) const;
@@ -137,7 +142,8 @@ class Index {
   // The line's key name; none for a comment, a blank line or a line without '='.
   std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
   // The key's first line in the section: a key line, or a bare line
-  // without '=' whose text is the key's name, as a read by name takes them.
+  // without '=' whose text is the key's name, as the platform's edits by
+  // name take them.
   std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
   // The line with its line ending.
   TextView<Unit> LineWithEnding(std::size_t line) const;

@@ -174,23 +174,28 @@ void LoadTree(const Document& document, TreeBuilder& builder) {
 }
 
 NullableString ReadString(const Document& document, const String& section, const String& key) {
-  NullableString value = LookUp(document, section, key);
+  NullableString value = LookUp(document, section, key).value;
   if (value && value->empty()) return std::nullopt;
   return value;
 }
 
-NullableString LookUp(const Document& document, const String& section, const String& key) {
-  return document.Visit([&](const auto& index) -> NullableString {
+KeyLookup LookUp(const Document& document, const String& section, const String& key) {
+  return document.Visit([&](const auto& index) -> KeyLookup {
     using Unit = UnitOf<decltype(index)>;
+    KeyLookup lookup;
     const LookupName<Unit> section_name(section);
     const LookupName<Unit> key_name(key);
-    if (!section_name.view() || !key_name.view()) return std::nullopt;
+    if (!section_name.view() || !key_name.view()) return lookup;
     // A read by key trims the section's name; the section listing does not.
     const std::optional<std::size_t> found = index.FindSection(Trim(*section_name.view()));
-    if (!found) return std::nullopt;
-    const auto value = index.ReadKey(*found, *key_name.view());
-    if (!value) return std::nullopt;
-    return Decode(*value);
+    if (!found) return lookup;
+    if (const auto value = index.ReadKey(*found, *key_name.view())) {
+      lookup.value = Decode(*value);
+      lookup.line_held = true;
+    } else {
+      lookup.line_held = index.HoldsLineOfKey(*found, *key_name.view());
+    }
+    return lookup;
   });
 }
 

@@ -19,8 +19,9 @@ std::vector<String> SectionNames(const Document& document);
 std::vector<String> KeyNames(const Document& document, const String& section);
 void LoadTree(const Document& document, TreeBuilder& builder);
 NullableString ReadString(const Document& document, const String& section, const String& key);
-// The key's value as ReadString finds it, empty or not; none when missing.
-NullableString LookUp(const Document& document, const String& section, const String& key);
+// The key's value as ReadString finds it, empty or not; none when missing
+// or bare; and whether a line answers to the key's name.
+KeyLookup LookUp(const Document& document, const String& section, const String& key);
 // The same with names (valid UTF-8) and value in UTF-8: a UTF-8 file's own
 // bytes, which must be valid UTF-8 (else not_utf8).
 KeyLookupUtf8 LookUpUtf8(const Document& document, std::string_view section, std::string_view key);

@@ -46,22 +46,46 @@ constexpr TextView<Unit> UpToNul(TextView<Unit> text) {
   return text.substr(0, text.find(Unit('\0')));
 }
 
-// The key name a section's line gives: its text before the first '=', up
-// to a NUL, trimmed; none for a line without '=' or a comment (';' first
-// after blanks, which then starts the name).
+// What a section's line answers to as a key: its name, the text before the
+// first '=' (all of the line without one), trimmed of blanks and then cut
+// at a NUL, as the platform reads it ("n \0=2" is the key "n "); and
+// whether it holds an '='. None for a line without '=' whose name is empty.
+// The line may end in its line ending: one pass to the '=' finds the name,
+// which is all most lines need.
+template <class Unit>
+struct LineKey {
+  TextView<Unit> name;
+  bool has_equals = false;
+};
+
+template <class Unit>
+constexpr std::optional<LineKey<Unit>> KeyOfLine(TextView<Unit> line) {
+  const Unit* const data = line.data();
+  const std::size_t size = line.size();
+  std::size_t begin = 0;
+  while (begin < size && IsBlank(data[begin])) ++begin;
+  std::size_t end = begin;
+  std::size_t last = begin;  // after the name's last unit that is no blank
+  std::size_t nul = size;
+  for (; end < size && data[end] != Unit('=') && !IsLineBreak(data[end]); ++end) {
+    if (data[end] == Unit('\0') && nul == size) nul = end;
+    if (!IsBlank(data[end])) last = end + 1;
+  }
+  const bool has_equals = end < size && data[end] == Unit('=');
+  const std::size_t name_end = last < nul ? last : nul;
+  if (name_end == begin && !has_equals) return std::nullopt;
+  return LineKey<Unit>{TextView<Unit>(data + begin, name_end - begin), has_equals};
+}
+
+// The key name a section's line gives, as KeyOfLine reads it; none for a
+// line without '=' or a comment (';' first after blanks), which no listing
+// of keys holds.
 template <class Unit>
 constexpr std::optional<TextView<Unit>> KeyNameOfLine(TextView<Unit> line) {
-  // One pass to the '=', noting the first NUL before it: names are short,
-  // and a load asks every line.
-  std::size_t nul = TextView<Unit>::npos;
-  std::size_t equals = 0;
-  for (; equals < line.size() && line[equals] != Unit('='); ++equals) {
-    if (line[equals] == Unit('\0') && nul == TextView<Unit>::npos) nul = equals;
-  }
-  if (equals == line.size()) return std::nullopt;
-  const TextView<Unit> name = Trim(line.substr(0, nul < equals ? nul : equals));
-  if (!name.empty() && name.front() == Unit(';')) return std::nullopt;
-  return name;
+  const std::optional<LineKey<Unit>> key = KeyOfLine(line);
+  if (!key || !key->has_equals) return std::nullopt;
+  if (!key->name.empty() && key->name.front() == Unit(';')) return std::nullopt;
+  return key->name;
 }
 
 // How a line that holds "text" reads: the section name when it is a header.

@@ -25,7 +25,7 @@ NullableString TextStore::ReadString(const String&, const String& section, const
 }
 
 KeyLookup TextStore::LookUp(const String&, const String& section, const String& key) {
-  return {inifile::LookUp(*document_, section, key), std::nullopt};
+  return inifile::LookUp(*document_, section, key);
 }
 
 KeyLookupUtf8 TextStore::LookUpUtf8(const String&, std::string_view section, std::string_view key) {

@@ -260,11 +260,10 @@ NullableString PosixProfileStore::ReadString(const String& path, const String& s
 }
 
 KeyLookup PosixProfileStore::LookUp(const String& path, const String& section, const String& key) {
-  KeyLookup lookup;
-  if (const CachedFile* file = Load(path, lookup.unreadable)) {
-    lookup.value = inifile::LookUp(*file->document, section, key);
-  }
-  return lookup;
+  std::optional<StoreFailure> unreadable;
+  const CachedFile* file = Load(path, unreadable);
+  if (!file) return {std::nullopt, std::move(unreadable)};
+  return inifile::LookUp(*file->document, section, key);
 }
 
 KeyLookupUtf8 PosixProfileStore::LookUpUtf8(const String& path, std::string_view section,

@@ -41,22 +41,27 @@ TEST_F(Store, WritesAValueOfTheLargestSizeInsteadOfDeletingTheKey) {
   EXPECT_EQ(store_.ReadString(path_, u"s", u"other"), u"kept");
 }
 
-TEST_F(Store, LookUpTellsAnEmptyKeyFromAMissingOne) {
+// A bare line is no key to read, yet a line a delete of its name removes.
+TEST_F(Store, LookUpTellsAnEmptyKeyFromAMissingOneAndABareLine) {
   Given("[s]\r\nk=v\r\nempty=\r\nbare\r\n");
   struct Case {
     const char16_t* section;
     const char16_t* key;
     NullableString value;
+    bool line_held;
   };
   const Case cases[] = {
-      {u"s", u"k", u"v"},         {u"S", u"EMPTY", u""},
-      {u"s", u"bare", u""},       {u"s", u"none", std::nullopt},
-      {u"t", u"k", std::nullopt},
+      {u"s", u"k", u"v", true},
+      {u"S", u"EMPTY", u"", true},
+      {u"s", u"bare", std::nullopt, true},
+      {u"s", u"none", std::nullopt, false},
+      {u"t", u"k", std::nullopt, false},
   };
   for (const Case& c : cases) {
     const KeyLookup found = store_.LookUp(path_, c.section, c.key);
     EXPECT_EQ(found.value, c.value)
         << std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key));
+    EXPECT_EQ(found.line_held, c.line_held);
     EXPECT_FALSE(found.unreadable);
   }
   EXPECT_FALSE(store_.LookUp(dir_.Text() + u"\\missing.ini", u"s", u"k").value);

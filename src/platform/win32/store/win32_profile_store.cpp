@@ -439,19 +439,21 @@ KeyLookup Win32ProfileStore::LookUp(const String& path, const String& section, c
   String value = profile->Value(section, key);
   if (!value.empty()) {
     lookup.value = std::move(value);
+    lookup.line_held = true;
     return lookup;
   }
   lookup.unreadable = Unreadable(path);
   if (lookup.unreadable) return lookup;
-  // The platform reads a missing key as it reads an empty one; the
-  // section's lines tell them apart, by the parser's rule for a key's line.
+  // The platform reads a missing key, and a bare line, as it reads an empty
+  // one; the section's lines tell them apart by the parser's rule: the
+  // key's first line holds an '=' for an empty value.
   const auto lines = profile->SectionLines(String(names::Trim<char16_t>(section)));
   if (!lines) return lookup;
   for (const String& line : *lines) {
-    const auto lineKey = inifile::KeyNameOfLine(std::u16string_view(line));
-    const std::u16string_view lineName = lineKey ? *lineKey : names::Trim<char16_t>(line);
-    if (names::SameStoredName<char16_t>(lineName, key)) {
-      lookup.value = String();
+    const auto lineKey = inifile::KeyOfLine(std::u16string_view(line));
+    if (lineKey && names::SameStoredName<char16_t>(lineKey->name, key)) {
+      if (lineKey->has_equals) lookup.value = String();
+      lookup.line_held = true;
       break;
     }
   }
