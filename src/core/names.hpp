@@ -105,23 +105,42 @@ constexpr Letter LetterAt(View<Unit> text, std::size_t at) {
   }
 }
 
+// Whether the names are equal letter by letter once folded, from the
+// start.
+template <class Unit>
+constexpr bool FoldedLettersEqual(View<Unit> a, View<Unit> b) {
+  for (std::size_t i = 0; i < a.size();) {
+    const Letter x = LetterAt(a, i);
+    const Letter y = LetterAt(b, i);
+    if (x.units != y.units || (x.value != y.value && Fold(x.value) != Fold(y.value))) return false;
+    i += x.units;
+  }
+  return true;
+}
+
 // Whether the names are equal once every letter is folded. A fold keeps
 // the length, so names of other lengths differ.
 template <class Unit>
 constexpr bool EqualsIgnoringCase(View<Unit> a, View<Unit> b) {
   if (a.size() != b.size()) return false;
-  // Names are short, mostly ASCII and mostly asked for as they are spelt:
-  // equal ASCII units are passed over, and no table is looked at.
-  for (std::size_t i = 0; i < a.size();) {
-    if (IsAscii(a[i]) && IsAscii(b[i])) {
-      if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-      ++i;
-      continue;
+  // Names are short and mostly asked for as they are spelt: equal units
+  // are passed over at one comparison each, and no call is made.
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    // A UTF-16 unit folds alone; a UTF-8 byte only with its whole
+    // character, whose start an equal byte before it may hide.
+    if constexpr (sizeof(Unit) > 1) {
+      if (Fold(static_cast<std::make_unsigned_t<Unit>>(a[i])) !=
+          Fold(static_cast<std::make_unsigned_t<Unit>>(b[i]))) {
+        return false;
+      }
+    } else {
+      if (IsAscii(a[i]) && IsAscii(b[i])) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+        continue;
+      }
+      return FoldedLettersEqual(a, b);
     }
-    const Letter x = LetterAt(a, i);
-    const Letter y = LetterAt(b, i);
-    if (x.units != y.units || (x.value != y.value && Fold(x.value) != Fold(y.value))) return false;
-    i += x.units;
   }
   return true;
 }
