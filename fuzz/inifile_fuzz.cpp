@@ -217,9 +217,7 @@ void Check(const Document& document, const Index<Unit>& index, TextView<Unit> te
           REQUIRE(before.FindSection(Trim(TextView<Unit>(section))) == old_section);
           REQUIRE(!before.HoldsLineOfKey(*old_section, key));
           const TextView<Unit> wanted = Trim(TextView<Unit>(key));
-          const auto is_key = [&](TextView<Unit> name) {
-            return EqualsIgnoringAsciiCase(name, wanted);
-          };
+          const auto is_key = [&](TextView<Unit> name) { return EqualsIgnoringCase(name, wanted); };
           std::vector<TextView<Unit>> names = KeyNamesOf(index, *old_section);
           const auto listed = std::find_if(names.begin(), names.end(), is_key);
           // Every other listed name stays, in order; the key's first goes at most.

@@ -19,7 +19,7 @@
 namespace corvane::detail {
 
 // The elements of a collection object, in insertion order, each held under
-// its name, which compares ignoring ASCII case. An element is either added
+// its name, which compares ignoring case (names.hpp). An element is either added
 // made, or added as a name alone and made by Make the first time it is
 // asked for, so that a load costs no object per element nobody asks for.
 // Refusals are raised with the source of the class that uses the
@@ -253,7 +253,7 @@ class KeyedCollection {
     // Callers often ask for one name several times in a row, or for the
     // names in order: the last found and the one after it first.
     for (const std::size_t guess : {last_found_, last_found_ + 1}) {
-      if (guess < Size() && names::EqualsIgnoringAsciiCase(Name(guess), key)) {
+      if (guess < Size() && names::EqualsIgnoringCase(Name(guess), key)) {
         last_found_ = guess;
         return guess;
       }
@@ -265,11 +265,11 @@ class KeyedCollection {
     if (Size() <= kLinearSearchLimit) {
       // Names often share a beginning ("key1", "key2"): their last units
       // tell them apart soonest.
-      const char16_t last = key.empty() ? u'\0' : names::FoldAscii(key.back());
+      const std::size_t last = names::LastMark(key);
       for (std::size_t i = 0; i < Size(); ++i) {
         const std::u16string_view name = Name(i);
-        if (name.size() == key.size() && (key.empty() || names::FoldAscii(name.back()) == last) &&
-            names::EqualsIgnoringAsciiCase(name, key)) {
+        if (name.size() == key.size() && names::LastMark(name) == last &&
+            names::EqualsIgnoringCase(name, key)) {
           last_found_ = i;
           return i;
         }
@@ -285,7 +285,7 @@ class KeyedCollection {
     }
     const std::optional<std::size_t> found = slots_.Find(
         names::FoldedHash(key),
-        [&](std::size_t position) { return names::EqualsIgnoringAsciiCase(Name(position), key); });
+        [&](std::size_t position) { return names::EqualsIgnoringCase(Name(position), key); });
     if (found) last_found_ = *found;
     return found;
   }

@@ -2,14 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
+
+#include "core/case_folds.hpp"
 
 // How section and key names compare, fold, hash and trim: the one copy of
 // these rules, which the object tree and every store follow, so that the
 // tree and the file agree on what is one name. Templates over the code
-// unit, since a file's text may be bytes or UTF-16; every character with a
-// meaning here is ASCII.
+// unit, since a file's text may be UTF-8 bytes or UTF-16; every character
+// with a meaning in the format is ASCII, and every letter with a simple
+// case fold compares ignoring its case.
 namespace corvane::names {
 
 template <class Unit>
@@ -34,54 +38,156 @@ constexpr View<Unit> Trim(View<Unit> text) {
   return text.substr(begin, end - begin);
 }
 
-// Case folds ASCII letters only, as the platform does.
+template <class Unit>
+constexpr bool IsAscii(Unit unit) {
+  return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x80;
+}
+
 template <class Unit>
 constexpr Unit FoldAscii(Unit unit) {
   return (unit >= Unit('A') && unit <= Unit('Z')) ? Unit(unit - Unit('A') + Unit('a')) : unit;
 }
 
+// The letter's simple case fold (case_folds.hpp): É and é, Ω and ω are one
+// letter, as the Windows profile functions and the automation's text
+// comparison take them. A generated table rather than ICU or the C
+// library's towlower: the DLL and the Linux builds must fold alike, whatever
+// the locale and the system's Unicode version, and a fold must keep a
+// name's length. Letters beyond the Basic Multilingual Plane do not fold,
+// as the platform's table of upper cases holds none.
+constexpr char32_t Fold(char32_t letter) {
+  if (letter < 0x80) return FoldAscii(letter);
+  const CaseFold* first = std::begin(kCaseFolds);
+  const CaseFold* last = std::end(kCaseFolds);
+  while (first < last) {
+    const CaseFold* middle = first + (last - first) / 2;
+    if (middle->letter < letter) {
+      first = middle + 1;
+    } else {
+      last = middle;
+    }
+  }
+  return first != std::end(kCaseFolds) && first->letter == letter ? first->folded : letter;
+}
+
+// A character of a name and how many code units it takes.
+struct Letter {
+  char32_t value;
+  std::size_t units;
+};
+
+// Value of a byte that starts no UTF-8 character: beyond every code point,
+// so that it folds to itself and equals only the same byte.
+inline constexpr char32_t kStrayByte = 0x110000;
+
+// The character that starts at text[at]. UTF-16 names fold unit by unit
+// (a surrogate folds to itself); bytes are read as UTF-8, and a byte that
+// starts no well-formed character stands for itself alone.
 template <class Unit>
-constexpr bool EqualsIgnoringAsciiCase(View<Unit> a, View<Unit> b) {
-  if (a.size() != b.size()) return false;
-  // Names are short and mostly asked for as they are spelt: equal units
-  // are not folded, and no call is made.
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+constexpr Letter LetterAt(View<Unit> text, std::size_t at) {
+  const auto first = static_cast<std::make_unsigned_t<Unit>>(text[at]);
+  if constexpr (sizeof(Unit) > 1) {
+    return {first, 1};
+  } else {
+    if (first < 0x80) return {first, 1};
+    const Letter stray{kStrayByte + first, 1};
+    const std::size_t units = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+    if (units == 0 || first > 0xF4 || at + units > text.size()) return stray;
+    char32_t value = first & (0x7F >> units);
+    for (std::size_t i = 1; i < units; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return stray;
+      value = (value << 6) | (next & 0x3F);
+    }
+    const char32_t smallest = units == 2 ? 0x80 : units == 3 ? 0x800 : 0x10000;
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return stray;
+    return {value, units};
+  }
+}
+
+// Whether the names are equal letter by letter once folded, from the
+// start.
+template <class Unit>
+constexpr bool FoldedLettersEqual(View<Unit> a, View<Unit> b) {
+  for (std::size_t i = 0; i < a.size();) {
+    const Letter x = LetterAt(a, i);
+    const Letter y = LetterAt(b, i);
+    if (x.units != y.units || (x.value != y.value && Fold(x.value) != Fold(y.value))) return false;
+    i += x.units;
   }
   return true;
 }
 
-// FNV-1a over the folded units: names equal ignoring ASCII case hash alike.
+// Whether the names are equal once every letter is folded. A fold keeps
+// the length, so names of other lengths differ.
+template <class Unit>
+constexpr bool EqualsIgnoringCase(View<Unit> a, View<Unit> b) {
+  if (a.size() != b.size()) return false;
+  // Names are short and mostly asked for as they are spelt: equal units
+  // are passed over at one comparison each, and no call is made.
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    // A UTF-16 unit folds alone; a UTF-8 byte only with its whole
+    // character, whose start an equal byte before it may hide.
+    if constexpr (sizeof(Unit) > 1) {
+      if (Fold(static_cast<std::make_unsigned_t<Unit>>(a[i])) !=
+          Fold(static_cast<std::make_unsigned_t<Unit>>(b[i]))) {
+        return false;
+      }
+    } else {
+      if (IsAscii(a[i]) && IsAscii(b[i])) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+        continue;
+      }
+      return FoldedLettersEqual(a, b);
+    }
+  }
+  return true;
+}
+
+// FNV-1a over the folded letters: names equal ignoring case hash alike.
 template <class Unit>
 constexpr std::size_t FoldedHash(View<Unit> name) {
   constexpr std::uint64_t kOffset = 0xcbf29ce484222325;
   constexpr std::uint64_t kPrime = 0x100000001b3;
   std::uint64_t hash = kOffset;
-  for (Unit unit : name) {
-    hash = (hash ^
-            static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<Unit>>(FoldAscii(unit)))) *
-           kPrime;
+  for (std::size_t i = 0; i < name.size();) {
+    const Letter letter =
+        IsAscii(name[i]) ? Letter{static_cast<char32_t>(name[i]), 1} : LetterAt(name, i);
+    hash = (hash ^ Fold(letter.value)) * kPrime;
+    i += letter.units;
   }
   return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-// A few bits that names equal ignoring ASCII case share: their length and
-// folded last unit. Names that differ at their end ("key1", "key2") mostly
-// get other marks, so a set of marks spares comparing most names.
+// A value that names equal ignoring case share, from their last unit: its
+// fold where it is ASCII or a UTF-16 letter; one value for every non-ASCII
+// byte, which ends a character of UTF-8 that only the whole can fold.
+template <class Unit>
+constexpr std::size_t LastMark(View<Unit> name) {
+  if (name.empty()) return 0;
+  const Unit last = name.back();
+  if (IsAscii(last)) return static_cast<std::size_t>(FoldAscii(last));
+  if constexpr (sizeof(Unit) > 1) {
+    return Fold(static_cast<std::make_unsigned_t<Unit>>(last));
+  } else {
+    return 0x80;
+  }
+}
+
+// A few bits that names equal ignoring case share: their length and the
+// mark of their last unit. Names that differ at their end ("key1", "key2")
+// mostly get other marks, so a set of marks spares comparing most names.
 template <class Unit>
 constexpr std::size_t ShortMark(View<Unit> name) {
-  const std::size_t last =
-      name.empty() ? 0
-                   : static_cast<std::size_t>(
-                         static_cast<std::make_unsigned_t<Unit>>(FoldAscii(name.back())));
-  return name.size() * 31 + last;
+  return name.size() * 31 + LastMark(name);
 }
 
 // Whether the store takes the two names for one: equal once trimmed,
-// ignoring ASCII case.
+// ignoring case.
 template <class Unit>
 constexpr bool SameStoredName(View<Unit> a, View<Unit> b) {
-  return EqualsIgnoringAsciiCase(Trim(a), Trim(b));
+  return EqualsIgnoringCase(Trim(a), Trim(b));
 }
 
 }  // namespace corvane::names

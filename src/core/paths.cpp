@@ -12,7 +12,7 @@ String BuildPath(const String& directory, String& file) {
   if (!path.empty() && path.back() != u'\\') path += u'\\';
   const std::u16string_view tail =
       std::u16string_view(file).substr(file.size() - std::min(file.size(), kExtension.size()));
-  if (!names::EqualsIgnoringAsciiCase(tail, kExtension)) file += kExtension;
+  if (!names::EqualsIgnoringCase(tail, kExtension)) file += kExtension;
   return path + file;
 }
 

@@ -17,7 +17,7 @@ FileState ProfileStore::LoadTree(const String& path, TreeBuilder& builder) {
     const bool repeat =
         told.Find(hash,
                   [&](std::size_t first) {
-                    return names::EqualsIgnoringAsciiCase<char16_t>(sections[first], sections[i]);
+                    return names::EqualsIgnoringCase<char16_t>(sections[first], sections[i]);
                   })
             .has_value();
     if (repeat) continue;

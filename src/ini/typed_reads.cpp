@@ -18,7 +18,7 @@ constexpr std::string_view kFalseWords[] = {"0", "no", "false", "off"};
 template <std::size_t N>
 bool IsOneOf(std::string_view text, const std::string_view (&words)[N]) {
   for (const std::string_view word : words) {
-    if (names::EqualsIgnoringAsciiCase(text, word)) return true;
+    if (names::EqualsIgnoringCase(text, word)) return true;
   }
   return false;
 }

@@ -186,6 +186,21 @@ INSTANTIATE_TEST_SUITE_P(Values, IniFileGet,
                                                    std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(IniFileTest, AccentedAndGreekNamesAreOneNameInEveryCase) {
+  dir.Write("names.ini",
+            "[Caf\u00e9]\nGr\u00f6\u00dfe=gro\u00df\n[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\n");
+  IniFile ini = IniFile::Open(PathOf("names.ini"));
+  EXPECT_TRUE(ini.Has("CAF\u00c9", "GR\u00d6\u00dfE"));
+  EXPECT_EQ(ini.Get("caf\u00c9", "gr\u00d6\u00dfe"), "gro\u00df");
+  EXPECT_TRUE(ini.Has("\u03b5\u039b\u039b\u0386\u0394\u0391"));
+  ini.Set("CAF\u00c9", "GR\u00d6\u00dfE", "klein");
+  ini.Set("\u03b5\u03bb\u03bb\u03ac\u03b4\u03b1", "\u03a9", "1");
+  EXPECT_EQ(
+      dir.Read("names.ini"),
+      "[Caf\u00e9]\nGr\u00f6\u00dfe=klein\n[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\n\u03a9=1\n");
+  EXPECT_EQ(ini.Keys("\u0395\u039b\u039b\u0386\u0394\u0391"), (Names{"\u03a9"}));
+}
+
 TEST_F(IniFileTest, SetChangesOnlyTheLineConcerned) {
   IniFile ini = OpenSample();
   ini.Set("DB", "port", "6000");

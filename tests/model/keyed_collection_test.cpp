@@ -35,7 +35,7 @@ std::vector<String> Names(C& c) {
   return names;
 }
 
-TEST(KeyedCollection, KeepsInsertionOrderAndFindsAnyAsciiCase) {
+TEST(KeyedCollection, KeepsInsertionOrderAndFindsAnyCase) {
   Collection c(kOwner);
   AddAll(c, {u"Zeta", u"alpha", u"", u"Mid"});
   EXPECT_EQ(Names(c), (std::vector<String>{u"Zeta", u"alpha", u"", u"Mid"}));
@@ -44,9 +44,24 @@ TEST(KeyedCollection, KeepsInsertionOrderAndFindsAnyAsciiCase) {
   EXPECT_EQ(c.Find(u"ALPHA")->Name(), u"alpha");
   EXPECT_EQ(c.Find(u"")->Name(), u"");
   EXPECT_TRUE(c.Contains(u"mid"));
-  // Only ASCII letters fold, as the store compares names.
-  AddAll(c, {u"\u00e9t\u00e9"});
-  EXPECT_FALSE(c.Contains(u"\u00c9T\u00c9"));
+  // Every letter with a simple case fold, as the store compares names.
+  AddAll(c, {u"\u00e9t\u00e9", u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"});
+  EXPECT_EQ(c.Find(u"\u00c9T\u00c9")->Name(), u"\u00e9t\u00e9");
+  EXPECT_EQ(c.Find(u"\u03b5\u039b\u03bb\u0386\u03b4\u03b1")->Name(),
+            u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1");
+}
+
+TEST(KeyedCollection, AHashedCollectionFindsAnyCase) {
+  // More names than a collection scans: its hash index answers.
+  Collection c(kOwner);
+  for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+    c.Add(
+        Owned<Element>(new Element(u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 " + String(1, letter))));
+  }
+  EXPECT_EQ(c.Find(u"\u03b5\u039b\u039b\u0386\u0394\u0391 C")->Name(),
+            u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 c");
+  EXPECT_EQ(RaisedBy([&] { AddAll(c, {u"\u03b5\u03bb\u03bb\u03ac\u03b4\u03b1 Q"}); }).number,
+            0x800A01C9u);
 }
 
 TEST(KeyedCollection, DuplicateKeyIsRefusedAndChangesNothing) {

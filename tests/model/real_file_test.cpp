@@ -87,6 +87,63 @@ TEST_F(RealFile, AddRefusesNamesTheFileGainedAfterLoading) {
   EXPECT_EQ(dir.Read("test.INI"), "[s]\nk=1\nlate = keep\n[Late]\nx=keep\n");
 }
 
+// The same names in other cases, in a UTF-8 file and in a UTF-16 one.
+struct FoldedNames {
+  const char* name;
+  std::string bytes;  // [Café] Größe=groß, or [Ελλάδα] Όνομα=α
+  String section;
+  String key;
+  std::string after;  // the key set to x
+};
+
+void PrintTo(const FoldedNames& c, std::ostream* os) { *os << c.name; }
+
+class RealFileNames : public RealFile, public ::testing::WithParamInterface<FoldedNames> {};
+
+TEST_P(RealFileNames, LookupsExistenceAndAddsAgreeOnEveryCase) {
+  const FoldedNames& c = GetParam();
+  Ref<clsCorvane> file = Open(c.bytes);
+  EXPECT_TRUE(file->SectionExists(c.section));
+  EXPECT_TRUE(file->KeyExists(c.section, c.key));
+  Ref<clsSection> section = file->Sections()->Item(c.section);
+  EXPECT_NE(section->Name(), c.section) << "the file's own spelling";
+  EXPECT_EQ(RaisedBy([&] { file->Sections()->Add(c.section); }).number, errSectionExists);
+  EXPECT_EQ(RaisedBy([&] { section->Keys()->Add(c.key, u"x"); }).number, errKeyExists);
+  EXPECT_EQ(dir.Read("test.INI"), c.bytes);
+  file->SetValue(c.section, c.key, u"x");
+  EXPECT_EQ(dir.Read("test.INI"), c.after);
+  // A section and key the file gained after the load are refused alike.
+  dir.Write("test.INI", c.bytes);
+  Ref<clsCorvane> empty = Open("");
+  dir.Write("test.INI", c.bytes);
+  EXPECT_EQ(RaisedBy([&] { empty->AddNewSection(c.section); }).number, errSectionExists);
+  EXPECT_EQ(dir.Read("test.INI"), c.bytes);
+}
+
+// UTF-16 little-endian bytes of ASCII and Greek text, with the mark.
+std::string Utf16Bytes(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) bytes += {char(unit & 0xFF), char(unit >> 8)};
+  return bytes;
+}
+
+const std::u16string kGreekFile =
+    u"[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\r\n\u038c\u03bd\u03bf\u03bc\u03b1=";
+
+INSTANTIATE_TEST_SUITE_P(Files, RealFileNames,
+                         ::testing::Values(FoldedNames{"utf8_accents",
+                                                       "[Caf\xC3\xA9]\nGr\xC3\xB6\xC3\x9F"
+                                                       "e=gro\xC3\x9F\n",
+                                                       u"CAF\u00c9", u"GR\u00d6\u00dfE",
+                                                       "[Caf\xC3\xA9]\nGr\xC3\xB6\xC3\x9F"
+                                                       "e=x\n"},
+                                           FoldedNames{"utf16_greek",
+                                                       Utf16Bytes(kGreekFile + u"\u03b1\r\n"),
+                                                       u"\u03b5\u039b\u039b\u0386\u0394\u0391",
+                                                       u"\u03cc\u039d\u039f\u039c\u0391",
+                                                       Utf16Bytes(kGreekFile + u"x\r\n")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RealFile, HeldKeyWritesItsSectionBackAfterDeleteSection) {
   Ref<clsCorvane> file = Open("[gone]\nk=1\n[stay]\n");
   Ref<clsKey> key = file->GetSection(u"gone")->Keys()->Item(u"k");

@@ -122,6 +122,22 @@ TEST_P(Utf16FileTest, NewSectionsAreUtf16AndAnOddLastByteStaysLast) {
   EXPECT_EQ(store.SectionNames(dir.Path("w.ini")), (std::vector<String>{u"a", u"\u00e9"}));
 }
 
+TEST_P(Utf16FileTest, NamesInAnotherCaseFindTheFilesSpelling) {
+  const Utf16Order& order = GetParam();
+  TempDir dir;
+  const auto file = dir.path() / "w.ini";
+  WriteBytes(file, order.mark + order.Bytes(u"[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\r\n"
+                                            u"\u038c\u03bd\u03bf\u03bc\u03b1=a\r\n"));
+  posix::PosixProfileStore store;
+  const String path = dir.Path("w.ini");
+  const String section = u"\u03b5\u03bb\u03bb\u03ac\u03b4\u03b1";
+  const String key = u"\u03cc\u03bd\u03bf\u03bc\u03b1";
+  EXPECT_EQ(store.ReadString(path, section, key), String(u"a"));
+  ASSERT_TRUE(store.WriteString(path, section, key, String(u"b")).ok());
+  EXPECT_EQ(ReadBytes(file), order.mark + order.Bytes(u"[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\r\n"
+                                                      u"\u038c\u03bd\u03bf\u03bc\u03b1=b\r\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16FileTest,
                          ::testing::Values(Utf16Order{"little_endian", "\xFF\xFE", false},
                                            Utf16Order{"big_endian", "\xFE\xFF", true}),

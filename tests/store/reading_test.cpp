@@ -92,9 +92,7 @@ TEST_F(ReadingFixture, LoadingInFileOrderTellsTheFirstSectionOfEachName) {
   std::vector<String> expected;
   std::vector<String> told;  // the names told so far
   for (const String& name : store_.SectionNames(path())) {
-    const auto same = [&](const String& n) {
-      return names::EqualsIgnoringAsciiCase<char16_t>(n, name);
-    };
+    const auto same = [&](const String& n) { return names::EqualsIgnoringCase<char16_t>(n, name); };
     if (std::any_of(told.begin(), told.end(), same)) continue;
     told.push_back(name);
     expected.push_back(u"[" + name + u"]");

@@ -154,7 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"deleting_never_joins_cr_and_lf", "[s]\ra=1\n\n\nb=2\n", DeleteKey(u"s", u"a"),
                   "[s]\rb=2\n"},
         WriteCase{"keeps_utf8_byte_order_mark", "\xEF\xBB\xBF[s]\r\n", Set(u"s", u"k", u"\u00e9"),
-                  "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n"}),
+                  "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n"},
+        // Every letter with a simple case fold names one key or section in either case.
+        WriteCase{"sets_an_accented_key_under_its_own_spelling",
+                  "[Caf\xC3\xA9]\r\nGr\xC3\xB6\xC3\x9F"
+                  "e=gro\xC3\x9F\r\n",
+                  Set(u"CAF\u00c9", u"GR\u00d6\u00dfE", u"klein"),
+                  "[Caf\xC3\xA9]\r\nGr\xC3\xB6\xC3\x9F"
+                  "e=klein\r\n"},
+        WriteCase{"sets_a_greek_key_under_its_own_spelling",
+                  "[\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1]\n\xCE\x8C=1\n",
+                  Set(u"\u03b5\u03bb\u03bb\u03ac\u03b4\u03b1", u"\u03cc", u"2"),
+                  "[\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1]\n\xCE\x8C=2\n"},
+        WriteCase{"deletes_a_greek_key_in_another_case", "[s]\n\xCF\x89=1\nj=2\n",
+                  DeleteKey(u"S", u"\u03a9"), "[s]\nj=2\n"},
+        WriteCase{"deletes_an_accented_section_in_another_case", "[\xC3\xA9t\xC3\xA9]\nk=1\n[t]\n",
+                  DeleteSection(u"\u00c9T\u00c9"), "[t]\n"},
+        // The Kelvin sign folds to a letter of another length in UTF-8: it stays apart.
+        WriteCase{"kelvin_sign_is_no_k", "[s]\nk=1\n", Set(u"s", u"\u212a", u"2"),
+                  "[s]\nk=1\n\xE2\x84\xAA=2\n"},
+        // Bytes that are no UTF-8 fold to nothing else.
+        WriteCase{"stray_bytes_match_only_themselves", "[s]\n\xC9=1\n", Set(u"s", u"\u00e9", u"2"),
+                  "[s]\n\xC9=1\n\xC3\xA9=2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writing, UntouchedLinesKeepEveryByte) {

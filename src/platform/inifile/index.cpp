@@ -116,7 +116,7 @@ std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
 template <class Unit>
 bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
   const std::optional<TextView<Unit>> name = NameLineAnswersTo(line);
-  return name && EqualsIgnoringAsciiCase(*name, wanted);
+  return name && EqualsIgnoringCase(*name, wanted);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ void Index<Unit>::EnterSectionNames() {
     const bool repeat = name_slots_
                             .Find(hash,
                                   [&](std::size_t entered) {
-                                    return EqualsIgnoringAsciiCase(SectionName(entered), name);
+                                    return EqualsIgnoringCase(SectionName(entered), name);
                                   })
                             .has_value();
     if (repeat) continue;
@@ -267,14 +267,14 @@ std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> wanted) const
   const std::size_t after_last = next_section_guess_.load(std::memory_order_relaxed);
   for (const std::size_t guess : {after_last - 1, after_last}) {
     if (guess < sections_.size() && sections_[guess].first_of_its_name &&
-        EqualsIgnoringAsciiCase(SectionName(guess), wanted)) {
+        EqualsIgnoringCase(SectionName(guess), wanted)) {
       next_section_guess_.store(guess + 1, std::memory_order_relaxed);
       return guess;
     }
   }
   const std::optional<std::size_t> found = name_slots_.Find(
       FoldedHash(wanted),
-      [&](std::size_t section) { return EqualsIgnoringAsciiCase(SectionName(section), wanted); });
+      [&](std::size_t section) { return EqualsIgnoringCase(SectionName(section), wanted); });
   if (found) next_section_guess_.store(*found + 1, std::memory_order_relaxed);
   return found;
 }
@@ -312,7 +312,7 @@ bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
     for (std::size_t before = span.first; (marks & mark) != 0 && differ && before < line;
          ++before) {
       const std::optional<TextView<Unit>> seen = NameLineAnswersTo(LineWithEnding(before));
-      differ = !seen || !EqualsIgnoringAsciiCase(*seen, *name);
+      differ = !seen || !EqualsIgnoringCase(*seen, *name);
     }
     marks |= mark;
   }

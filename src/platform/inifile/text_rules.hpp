@@ -18,8 +18,7 @@ using Text = std::basic_string<Unit>;
 template <class Unit>
 using TextView = std::basic_string_view<Unit>;
 
-using names::EqualsIgnoringAsciiCase;
-using names::FoldAscii;
+using names::EqualsIgnoringCase;
 using names::FoldedHash;
 using names::IsBlank;
 using names::Trim;

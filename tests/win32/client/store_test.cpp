@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "client_support.hpp"
@@ -271,13 +273,71 @@ TEST_F(Store, AddressesAUtf16FileAtAPathOutsideTheCodePage) {
   ASSERT_TRUE(store_.WriteString(path, u"s", u"k", kGreek).ok());
   EXPECT_EQ(ReadFile(file), Utf16File(u"[s]\r\nk=" + String(kGreek) + u"\r\n"));
   // A file in the code page at such a path cannot be named to the ANSI
-  // functions: it reads as nothing and refuses writes, as before.
+  // functions: the wide ones take it, and keep it in the code page.
   const std::wstring ansi = folder + L"\\ansi.INI";
   WriteFile(ansi, "[s]\r\nk=v\r\n");
-  EXPECT_EQ(store_.ReadString(U(ansi), u"s", u"k"), std::nullopt);
-  EXPECT_EQ(store_.WriteString(U(ansi), u"s", u"k", u"w").status,
+  EXPECT_EQ(store_.SectionNames(U(ansi)), std::vector<String>{u"s"});
+  EXPECT_EQ(store_.ReadString(U(ansi), u"s", u"k"), u"v");
+  ASSERT_TRUE(store_.WriteString(U(ansi), u"s", u"k", u"w").ok());
+  EXPECT_EQ(store_.WriteString(U(ansi), u"s", u"g", kGreek).status,
             WriteResult::Status::Unrepresentable);
-  EXPECT_EQ(ReadFile(ansi), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(ReadFile(ansi), "[s]\r\nk=w\r\n");
+}
+
+// Wine's profile functions fold ASCII letters alone: the store writes
+// under the file's own spelling of a name it holds in another case.
+struct SpellingCase {
+  const char* name;
+  std::function<WriteResult(ProfileStore&, const String&)> edit;
+  std::string after;
+};
+
+void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreSpelling : public Store, public ::testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(StoreSpelling, AnEditGoesToTheNameTheFileHolds) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the check is written for code page 1252";
+  Given(
+      "[Caf\xe9]\r\nGr\xf6\xdf"
+      "e=gro\xdf\r\n[t]\r\n");
+  ASSERT_TRUE(GetParam().edit(store_, path_).ok());
+  EXPECT_EQ(Content(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, StoreSpelling,
+    ::testing::Values(SpellingCase{"set",
+                                   [](ProfileStore& store, const String& path) {
+                                     return store.WriteString(path, u"CAF\u00c9",
+                                                              u"GR\u00d6\u00dfE", u"x");
+                                   },
+                                   "[Caf\xe9]\r\nGr\xf6\xdf"
+                                   "e=x\r\n[t]\r\n"},
+                      SpellingCase{"delete",
+                                   [](ProfileStore& store, const String& path) {
+                                     return store.WriteString(path, u"CAF\u00c9",
+                                                              u"GR\u00d6\u00dfE", std::nullopt);
+                                   },
+                                   "[Caf\xe9]\r\n[t]\r\n"},
+                      SpellingCase{"new_key_in_its_section",
+                                   [](ProfileStore& store, const String& path) {
+                                     return store.WriteString(path, u"cAF\u00c9", u"\u00e9", u"1");
+                                   },
+                                   "[Caf\xe9]\r\nGr\xf6\xdf"
+                                   "e=gro\xdf\r\n\xe9=1\r\n[t]\r\n"},
+                      SpellingCase{"delete_section",
+                                   [](ProfileStore& store, const String& path) {
+                                     return store.WriteSection(path, u"CAF\u00c9", std::nullopt);
+                                   },
+                                   "[t]\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Store, AddingASectionTheFileHoldsInAnotherCaseAnswersAlreadyHeld) {
+  Given(Utf16File(u"[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\r\n"));
+  EXPECT_EQ(store_.AddSection(path_, u"\u03b5\u039b\u039b\u0386\u0394\u0391").status,
+            WriteResult::AlreadyHeld().status);
+  EXPECT_EQ(Content(), Utf16File(u"[\u0395\u03bb\u03bb\u03ac\u03b4\u03b1]\r\n"));
 }
 
 // What Wine does with a file that begins with the UTF-8 byte-order mark

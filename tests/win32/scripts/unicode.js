@@ -60,4 +60,38 @@ ini.DeleteKey("s", greek);
 ini.DeleteSection(sigma);
 check("deleted", readUnicode("wide.ini"), "[s]\r\nk=" + emoji + "\r\n");
 
+// Greek names in another case are the file's names, through every member.
+var hellas = u([0x395, 0x3bb, 0x3bb, 0x3ac, 0x3b4, 0x3b1]);  // Ελλάδα
+var HELLAS = u([0x395, 0x39b, 0x39b, 0x386, 0x394, 0x391]);  // ΕΛΛΆΔΑ
+var name = u([0x38c, 0x3bd, 0x3bf, 0x3bc, 0x3b1]);  // Όνομα
+var NAME = u([0x3cc, 0x39d, 0x39f, 0x39c, 0x391]);  // όΝΟΜΑ
+writeUnicode("greek.ini", "[" + hellas + "]\r\n" + name + "=a\r\n");
+var folded = helper.OpenExisting("greek.ini", dir);
+check("a section in another case exists", folded.SectionExists(HELLAS), true);
+check("and is the file's", folded.Sections(HELLAS).Name, hellas);
+check("a key in another case reads", folded.GetValue(HELLAS, NAME), "a");
+var greekPath = dir + "greek.ini";
+expectError("adding the section in another case", {
+  number: errSectionExists,
+  description: "Failed to add the Section '" + HELLAS + "' to '" + greekPath +
+               "'. A section with this name already exists."
+}, function() { folded.Sections.Add(HELLAS); });
+expectError("adding the key in another case", {
+  number: errKeyExists,
+  description: "Failed to add the Key '" + NAME + "' to Section '" + hellas + "' of '" + greekPath +
+               "'.\r\nA Key with this name already exists at this location."
+}, function() { folded.Sections(HELLAS).Keys.Add(NAME, "b"); });
+folded.SetValue(HELLAS, NAME, "b");
+check("set in another case", readUnicode("greek.ini"), "[" + hellas + "]\r\n" + name + "=b\r\n");
+
+// A file of the code page in a folder whose name the code page cannot hold.
+var cjk = u([0x6570, 0x636e]) + "\\";  // 数据
+fso.CreateFolder(dir + cjk);
+var made = helper.CreateNew("window", dir + cjk);
+made.AddNewSection("Window").Keys.Add("Width", "800");
+check("read back in the folder", helper.OpenExisting("window.INI", dir + cjk).GetValue("Window", "Width"),
+      "800");
+check("the file in the code page", fso.OpenTextFile(dir + cjk + "window.INI", forReading).ReadAll(),
+      "[Window]\r\nWidth=800\r\n");
+
 finish();

@@ -231,21 +231,36 @@ std::vector<String> SplitList(const std::basic_string<Unit>& answer, Convert con
   return entries;
 }
 
-bool Listed(const std::vector<String>& names, const String& name) {
-  return std::any_of(names.begin(), names.end(), [&](const String& listed) {
-    return CompareStringOrdinal(Wide(listed), static_cast<int>(listed.size()), Wide(name),
-                                static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+// The listed name that is the same name as this one, by the rule of
+// names.hpp.
+const String* Listed(const std::vector<String>& held, const String& name) {
+  const auto found = std::find_if(held.begin(), held.end(), [&](const String& listed) {
+    return names::SameStoredName<char16_t>(listed, name);
   });
+  return found == held.end() ? nullptr : &*found;
+}
+
+// The name of the key that a section's line answers to: the parser's rule
+// for a key's line, and the whole line, trimmed, for a line without '='.
+std::u16string_view NameLineAnswersTo(std::u16string_view line) {
+  const auto key = inifile::KeyOfLine(line);
+  return key ? key->name : std::u16string_view();
+}
+
+bool IsAscii(const String& text) {
+  return std::all_of(text.begin(), text.end(), names::IsAscii<char16_t>);
 }
 
 // One file as the profile functions address it: its full path, and the
 // forms of the functions that carry its text. A UTF-16 file goes through
 // the wide forms, every character exactly; a file without a byte-order
 // mark through the ANSI forms with the names, values and path in the ANSI
-// code page; a file with the UTF-8 mark is read through the wide forms (its
-// text exactly where the platform reads it as UTF-8, as Wine does) and
-// written with text the code page holds (which is all that Windows, reading
-// it in the code page, can keep).
+// code page, or through the wide forms where the code page cannot hold the
+// path (the platform converts the text to the code page then); a file with
+// the UTF-8 mark is read through the wide forms (its text exactly where the
+// platform reads it as UTF-8, as Wine does) and written with text the code
+// page holds (which is all that Windows, reading it in the code page, can
+// keep).
 class Profile {
  public:
   // nullopt, with the reason in GetLastError, when the path cannot be resolved.
@@ -256,10 +271,8 @@ class Profile {
     return Profile(std::move(*full), encoding);
   }
 
-  // Nothing where the file cannot be addressed in the code page (reads of
-  // an ANSI file at such a path find nothing).
-  std::optional<std::vector<String>> SectionNames() const {
-    if (ReadsWide()) {
+  std::vector<String> SectionNames() const {
+    if (CallsWide()) {
       return SplitList(WholeAnswer<wchar_t>(2,
                                             [&](wchar_t* buffer, DWORD size) {
                                               return GetPrivateProfileSectionNamesW(buffer, size,
@@ -267,7 +280,6 @@ class Profile {
                                             }),
                        FromWideView);
     }
-    if (!ansiPath_) return std::nullopt;
     return SplitList(WholeAnswer<char>(2,
                                        [&](char* buffer, DWORD size) {
                                          return GetPrivateProfileSectionNamesA(buffer, size,
@@ -278,7 +290,7 @@ class Profile {
 
   // The section's lines; nothing where the file cannot hold the name.
   std::optional<std::vector<String>> SectionLines(const String& section) const {
-    if (ReadsWide()) {
+    if (CallsWide()) {
       return SplitList(WholeAnswer<wchar_t>(2,
                                             [&](wchar_t* buffer, DWORD size) {
                                               return GetPrivateProfileSectionW(
@@ -287,7 +299,7 @@ class Profile {
                        FromWideView);
     }
     const auto name = ToAnsi(section);
-    if (!ansiPath_ || !name) return std::nullopt;
+    if (!name) return std::nullopt;
     return SplitList(WholeAnswer<char>(2,
                                        [&](char* buffer, DWORD size) {
                                          return GetPrivateProfileSectionA(name->c_str(), buffer,
@@ -298,7 +310,7 @@ class Profile {
 
   // The platform's answer for the key; empty where it finds nothing.
   String Value(const String& section, const String& key) const {
-    if (ReadsWide()) {
+    if (CallsWide()) {
       const std::wstring value = WholeAnswer<wchar_t>(1, [&](wchar_t* buffer, DWORD size) {
         return GetPrivateProfileStringW(Wide(section), Wide(key), L"", buffer, size, Wide(path_));
       });
@@ -306,7 +318,7 @@ class Profile {
     }
     const auto sectionName = ToAnsi(section);
     const auto keyName = ToAnsi(key);
-    if (!ansiPath_ || !sectionName || !keyName) return String();
+    if (!sectionName || !keyName) return String();
     const std::string value = WholeAnswer<char>(1, [&](char* buffer, DWORD size) {
       return GetPrivateProfileStringA(sectionName->c_str(), keyName->c_str(), "", buffer, size,
                                       ansiPath_->c_str());
@@ -314,12 +326,15 @@ class Profile {
     return Decoded(value, path_);
   }
 
-  WriteResult WriteString(const String& section, const String& key,
+  // Under the file's own spelling of the section and the key where it
+  // holds them in another.
+  WriteResult WriteString(const String& givenSection, const String& givenKey,
                           const NullableString& value) const {
-    if (!Holds(section) || !Holds(key)) return WriteResult::CannotRepresent();
+    if (!Holds(givenSection) || !Holds(givenKey)) return WriteResult::CannotRepresent();
     if (value && !Holds(*value)) return WriteResult::CannotRepresentValue();
-    if (encoding_ == Encoding::Ansi) {
-      if (!ansiPath_) return WriteResult::CannotRepresent();
+    const String section = SectionSpelling(givenSection);
+    const String key = KeySpelling(section, givenKey);
+    if (!CallsWide()) {
       const auto text = value ? ToAnsi(*value) : std::optional<std::string>();
       // A value longer than the ANSI function carries goes through the wide
       // one, which converts it to the code page (that holds it, as tested).
@@ -333,11 +348,12 @@ class Profile {
                                               value ? Wide(*value) : nullptr, Wide(path_)));
   }
 
-  WriteResult WriteSection(const String& section,
+  // Under the file's own spelling of the section where it holds it in
+  // another.
+  WriteResult WriteSection(const String& givenSection,
                            const std::optional<std::vector<String>>& lines) const {
-    if (!Holds(section) || (encoding_ == Encoding::Ansi && !ansiPath_)) {
-      return WriteResult::CannotRepresent();
-    }
+    if (!Holds(givenSection)) return WriteResult::CannotRepresent();
+    const String section = SectionSpelling(givenSection);
     if (!lines) return WriteText(section, nullptr);
     // The section text: each line ended by a NUL, the whole by another.
     String text;
@@ -360,7 +376,26 @@ class Profile {
 
   static String FromWideView(std::wstring_view text) { return FromWide(text.data(), text.size()); }
 
-  bool ReadsWide() const { return encoding_ != Encoding::Ansi; }
+  bool CallsWide() const { return encoding_ != Encoding::Ansi || !ansiPath_; }
+
+  // The profile functions fold ASCII letters only under Wine, so a name
+  // with other letters is written under the spelling the file holds, lest
+  // a second section or key appear. An ASCII name needs no look.
+  String SectionSpelling(const String& section) const {
+    if (IsAscii(section)) return section;
+    const std::vector<String> held = SectionNames();
+    const String* listed = Listed(held, section);
+    return listed ? *listed : section;
+  }
+
+  String KeySpelling(const String& section, const String& key) const {
+    if (IsAscii(key)) return key;
+    for (const String& line : SectionLines(section).value_or(std::vector<String>())) {
+      const std::u16string_view name = NameLineAnswersTo(line);
+      if (names::SameStoredName<char16_t>(name, key)) return String(name);
+    }
+    return key;
+  }
 
   // Whether the file can hold the text: everything in a UTF-16 file, else
   // what the code page represents exactly.
@@ -370,7 +405,7 @@ class Profile {
 
   // text: the lines, each ended by a NUL, and a NUL; null deletes the section.
   WriteResult WriteText(const String& section, const String* text) const {
-    if (encoding_ != Encoding::Ansi) {
+    if (CallsWide()) {
       return Outcome(
           WritePrivateProfileSectionW(Wide(section), text ? Wide(*text) : nullptr, Wide(path_)));
     }
@@ -384,8 +419,7 @@ class Profile {
   // for a section that does not exist, and write nothing. The section is
   // then made by writing a key into it and deleting that key again.
   WriteResult EnsureSectionListed(const String& section) const {
-    const auto names = SectionNames();
-    if (names && Listed(*names, section)) return WriteResult::Ok();
+    if (Listed(SectionNames(), section)) return WriteResult::Ok();
     const WriteResult added = WriteString(section, kPlaceholderKey, String());
     if (!added.ok()) return added;
     return WriteString(section, kPlaceholderKey, std::nullopt);
@@ -394,7 +428,8 @@ class Profile {
   String path_;
   Encoding encoding_;
   // The path in the code page, for the ANSI functions; none for a file of
-  // another encoding, and where the code page cannot represent the path.
+  // another encoding, and where the code page cannot represent the path
+  // (the wide functions then take it).
   std::optional<std::string> ansiPath_;
 };
 
@@ -407,7 +442,7 @@ Win32ProfileStore::~Win32ProfileStore() = default;
 std::vector<String> Win32ProfileStore::SectionNames(const String& path) {
   const auto profile = Profile::Of(path, *encodings_);
   if (!profile) return {};
-  return profile->SectionNames().value_or(std::vector<String>());
+  return profile->SectionNames();
 }
 
 std::vector<String> Win32ProfileStore::KeyNames(const String& path, const String& section) {
@@ -476,8 +511,7 @@ WriteResult Win32ProfileStore::AddSection(const String& path, const String& sect
   // another program may add the section, whose keys the write then empties.
   const auto profile = Profile::Of(path, *encodings_);
   if (!profile) return Failed(GetLastError());
-  const auto names = profile->SectionNames();
-  if (names && Listed(*names, String(names::Trim<char16_t>(section)))) {
+  if (Listed(profile->SectionNames(), section)) {
     return WriteResult::AlreadyHeld();
   }
   return profile->WriteSection(section, std::vector<String>{});

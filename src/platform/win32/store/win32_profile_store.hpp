@@ -16,11 +16,17 @@ class EncodingCache;
 //   forms, so every character comes and goes exactly.
 // - A file without a byte-order mark (a missing or empty one too) goes
 //   through the ANSI forms, with the text converted to the ANSI code page at
-//   this boundary: a write whose section, key, value or path the code page
-//   cannot represent answers WriteResult::CannotRepresent() and writes
-//   nothing; a read of such a name finds nothing, since the file cannot hold
-//   it. Bytes of the file that are no text of the code page are refused
-//   with an error (errIllegalChars), never read as a default character.
+//   this boundary: a write whose section, key or value the code page cannot
+//   represent answers WriteResult::CannotRepresent() and writes nothing; a
+//   read of such a name finds nothing, since the file cannot hold it. Bytes
+//   of the file that are no text of the code page are refused with an error
+//   (errIllegalChars), never read as a default character. A path that the
+//   code page cannot represent takes the wide forms, which convert the text
+//   to the code page themselves (and so read such bytes as the platform's
+//   default character).
+// - A write under a name that the file holds in another spelling (names.hpp
+//   takes them for one) goes to the file's own spelling, since Wine's
+//   profile functions fold no letter beyond ASCII.
 // - A file with the UTF-8 byte-order mark is read through the wide forms (the
 //   platform decides how it reads the file: Wine as UTF-8) and written with
 //   the code page's test, since Windows reads such a file in the code page.
