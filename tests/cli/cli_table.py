@@ -230,7 +230,7 @@ ROWS = [
         windows=True),
     Row('unknown_format', ['dump', 'FILE', '--format', 'xml'], 2, '',
         'corvane: --format: xml not in {ini,json}' + USAGE),
-    Row('version', ['--version'], 0, 'corvane 1.0.0\n', windows=True),
+    Row('version', ['--version'], 0, 'corvane 1.1.0\n', windows=True),
     Row('help', ['--help'], 0, HELP),
     Row('command_help', ['set', '--help'], 0, Mentions('"" for an empty one')),
     Row('help_names_standard_input', ['--help'], 0, Mentions('FILE - reads the text from standard input')),
