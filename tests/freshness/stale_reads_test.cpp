@@ -142,7 +142,10 @@ enum class Opener { Sleeping, Busy };
 class StaleReadTest : public ::testing::TestWithParam<std::tuple<Face, ChangeKind, Opener>> {};
 
 TEST_P(StaleReadTest, NoneInEveryRound) {
-  const auto& [face, kind, opener] = GetParam();
+  // Named one by one: clang before 16 cannot capture a structured binding.
+  const Face& face = std::get<0>(GetParam());
+  const ChangeKind& kind = std::get<1>(GetParam());
+  const Opener opener = std::get<2>(GetParam());
   TempDir dir;
   kind.layout(dir.path());
   const std::filesystem::path file = dir.path() / kind.read_path;
