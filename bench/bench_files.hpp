@@ -16,8 +16,8 @@
 
 #include "core/helper.hpp"
 #include "core/text.hpp"
-#include "posix/file_system.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_system.hpp"
+#include "platform/posix/profile_store.hpp"
 
 namespace corvane::bench {
 

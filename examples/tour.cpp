@@ -9,8 +9,8 @@
 #include "core/errors.hpp"
 #include "core/helper.hpp"
 #include "core/utf8.hpp"
-#include "posix/file_system.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_system.hpp"
+#include "platform/posix/profile_store.hpp"
 
 using corvane::ByteArray;
 using corvane::Ref;

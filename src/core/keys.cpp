@@ -10,7 +10,7 @@ namespace corvane {
 namespace {
 
 // The value as the key's line holds it, so that it reads back as assigned.
-NullableString StoredForm(const NullableString& value) {
+NullableString LineValue(const NullableString& value) {
   if (!value) return value;
   return holdable::StoredForm<char16_t>(*value);
 }
@@ -67,7 +67,7 @@ WriteResult clsKeys::Write(std::u16string_view key, const NullableString& value)
   if (value && holdable::HasIllegalChars<char16_t>(*value)) {
     throw messages::ValueHasIllegalChars(String(key), Parent().Name(), file.File());
   }
-  return file.StoreWrite(Parent().Name(), String(key), StoredForm(value));
+  return file.StoreWrite(Parent().Name(), String(key), LineValue(value));
 }
 
 void clsKeys::RaiseUnlessWritten(std::u16string_view key, const WriteResult& result) const {

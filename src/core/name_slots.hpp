@@ -7,7 +7,7 @@
 
 // The one hashed index over names: the tree's collections and the parser's
 // section table both find a name's position through it, by the folded hash
-// of corvane/names.hpp.
+// of core/names.hpp.
 namespace corvane::names {
 
 // Open addressing over the positions of named elements, kept elsewhere.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/filesystem.hpp"
 #include "core/store.hpp"
@@ -16,5 +18,11 @@ struct PlatformServices {
 };
 
 PlatformServices MakePlatformServices();
+
+// The services of one INI text held in memory, standing for the one file
+// every path names; none where the text is larger than any file a store
+// reads. Defined once, by the portable store (src/inifile/text_store.cpp),
+// so that a face reaches it through the store's interface alone.
+std::optional<PlatformServices> MakeTextServices(std::string text);
 
 }  // namespace corvane::detail

@@ -8,14 +8,13 @@
 #include "core/utf8.hpp"
 #include "core/windows_codes.hpp"
 #include "corvane/ini.hpp"
-#include "inifile/index.hpp"
-#include "inifile/text_store.hpp"
 
 namespace corvane {
 
 namespace {
 
-std::string StoredName(std::u16string_view name, const String& path) {
+// A name the tree holds, in UTF-8; raises where UTF-8 cannot give it unchanged.
+std::string HeldNameUtf8(std::u16string_view name, const String& path) {
   std::optional<std::string> utf8 = StoredUtf8(name);
   if (!utf8) throw messages::StoredNameNotUtf8(String(name), path);
   return std::move(*utf8);
@@ -24,7 +23,7 @@ std::string StoredName(std::u16string_view name, const String& path) {
 std::vector<std::string> NamesOf(const std::vector<std::u16string_view>& held, const String& path) {
   std::vector<std::string> names;
   names.reserve(held.size());
-  for (const std::u16string_view name : held) names.push_back(StoredName(name, path));
+  for (const std::u16string_view name : held) names.push_back(HeldNameUtf8(name, path));
   return names;
 }
 
@@ -104,14 +103,13 @@ IniFile IniFile::OpenOrCreate(std::string_view path) {
 }
 
 IniFile IniFile::FromText(std::string_view name, std::string text) {
-  if (text.size() > inifile::kMaxDocumentUnits) {
+  std::optional<detail::PlatformServices> services = detail::MakeTextServices(std::move(text));
+  if (!services) {
     throw messages::FileUnreadable(FromUtf8(name),
                                    {windows_codes::kFileTooLarge, u"File too large"});
   }
-  detail::PlatformServices services{std::make_shared<inifile::TextStore>(std::move(text)),
-                                    std::make_unique<inifile::TextFileSystem>()};
   return IniFile(std::make_unique<Impl>(
-      name, std::move(services), false,
+      name, std::move(*services), false,
       [](const detail::Opening& opening, const String& p) { return opening.Existing(p); }));
 }
 

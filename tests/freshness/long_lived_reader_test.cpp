@@ -19,8 +19,8 @@
 #include "core/utf8.hpp"
 #include "corvane/ini.hpp"
 #include "freshness_support.hpp"
-#include "posix/file_descriptor.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_descriptor.hpp"
+#include "platform/posix/profile_store.hpp"
 
 namespace corvane::testing {
 namespace {

@@ -20,8 +20,8 @@
 #include "core/utf8.hpp"
 #include "corvane/ini.hpp"
 #include "freshness_support.hpp"
-#include "posix/file_system.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_system.hpp"
+#include "platform/posix/profile_store.hpp"
 
 namespace corvane::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "posix/file_system.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_system.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "support.hpp"
 #include "temp_dir.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "posix/file_system.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_system.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "support.hpp"
 #include "temp_dir.hpp"
 

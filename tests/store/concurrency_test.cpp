@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "posix/profile_store.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utf8.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {

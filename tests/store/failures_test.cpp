@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "posix/profile_store.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 #include "unprivileged.hpp"
 

@@ -1,5 +1,5 @@
 // The file-system steps of opening and creating files.
-#include "posix/file_system.hpp"
+#include "platform/posix/file_system.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "posix/file_descriptor.hpp"
-#include "posix/path_watch.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_descriptor.hpp"
+#include "platform/posix/path_watch.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 #include "unprivileged.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "core/names.hpp"
 #include "core/utf8.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 #include "unprivileged.hpp"
 

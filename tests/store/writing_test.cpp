@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "posix/profile_store.hpp"
+#include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 
 namespace corvane::testing {

@@ -1,4 +1,4 @@
-#include "posix/atomic_replace.hpp"
+#include "platform/posix/atomic_replace.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <random>
 
-#include "posix/file_io.hpp"
+#include "platform/posix/file_io.hpp"
 
 namespace corvane::posix {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "posix/file_descriptor.hpp"
+#include "platform/posix/file_descriptor.hpp"
 
 namespace corvane::posix {
 

@@ -1,4 +1,4 @@
-#include "posix/file_io.hpp"
+#include "platform/posix/file_io.hpp"
 
 #include <cerrno>
 

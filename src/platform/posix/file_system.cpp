@@ -1,4 +1,4 @@
-#include "posix/file_system.hpp"
+#include "platform/posix/file_system.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 
 #include "core/errors.hpp"
-#include "posix/file_descriptor.hpp"
-#include "posix/native_path.hpp"
-#include "posix/windows_codes.hpp"
+#include "platform/posix/file_descriptor.hpp"
+#include "platform/posix/native_path.hpp"
+#include "platform/posix/windows_codes.hpp"
 
 namespace corvane::posix {
 

@@ -1,4 +1,4 @@
-#include "posix/native_path.hpp"
+#include "platform/posix/native_path.hpp"
 
 #include <algorithm>
 

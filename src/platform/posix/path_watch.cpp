@@ -1,4 +1,4 @@
-#include "posix/path_watch.hpp"
+#include "platform/posix/path_watch.hpp"
 
 #include <pthread.h>
 #include <sys/inotify.h>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "posix/file_descriptor.hpp"
+#include "platform/posix/file_descriptor.hpp"
 
 namespace corvane::posix {
 

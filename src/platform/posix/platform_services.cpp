@@ -1,6 +1,6 @@
 #include "core/platform.hpp"
-#include "posix/file_system.hpp"
-#include "posix/profile_store.hpp"
+#include "platform/posix/file_system.hpp"
+#include "platform/posix/profile_store.hpp"
 
 namespace corvane::detail {
 

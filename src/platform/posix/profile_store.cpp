@@ -1,4 +1,4 @@
-#include "posix/profile_store.hpp"
+#include "platform/posix/profile_store.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,10 +10,10 @@
 #include <ctime>
 
 #include "inifile/profile.hpp"
-#include "posix/atomic_replace.hpp"
-#include "posix/file_io.hpp"
-#include "posix/native_path.hpp"
-#include "posix/windows_codes.hpp"
+#include "platform/posix/atomic_replace.hpp"
+#include "platform/posix/file_io.hpp"
+#include "platform/posix/native_path.hpp"
+#include "platform/posix/windows_codes.hpp"
 
 namespace corvane::posix {
 

@@ -6,8 +6,8 @@
 
 #include "core/store.hpp"
 #include "inifile/document.hpp"
-#include "posix/file_descriptor.hpp"
-#include "posix/path_watch.hpp"
+#include "platform/posix/file_descriptor.hpp"
+#include "platform/posix/path_watch.hpp"
 
 namespace corvane::posix {
 

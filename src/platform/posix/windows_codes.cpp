@@ -1,4 +1,4 @@
-#include "posix/windows_codes.hpp"
+#include "platform/posix/windows_codes.hpp"
 
 #include <cerrno>
 #include <cstring>

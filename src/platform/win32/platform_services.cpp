@@ -1,6 +1,6 @@
 #include "core/platform.hpp"
-#include "filesystem/win32_file_system.hpp"
-#include "store/win32_profile_store.hpp"
+#include "platform/win32/filesystem/win32_file_system.hpp"
+#include "platform/win32/store/win32_profile_store.hpp"
 
 namespace corvane::detail {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_support.hpp"
-#include "filesystem/win32_file_system.hpp"
+#include "platform/win32/filesystem/win32_file_system.hpp"
 
 namespace corvane::client {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "client_support.hpp"
-#include "store/win32_profile_store.hpp"
-#include "text/ansi_text.hpp"
+#include "platform/win32/store/win32_profile_store.hpp"
+#include "platform/win32/text/ansi_text.hpp"
 
 namespace corvane::client {
 namespace {

@@ -1,11 +1,11 @@
-#include "filesystem/win32_file_system.hpp"
+#include "platform/win32/filesystem/win32_file_system.hpp"
 
 #include <windows.h>
 
 #include "core/messages.hpp"
 #include "core/windows_codes.hpp"
-#include "text/system_message.hpp"
-#include "text/wide_text.hpp"
+#include "platform/win32/text/system_message.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {

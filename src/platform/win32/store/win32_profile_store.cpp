@@ -1,4 +1,4 @@
-#include "store/win32_profile_store.hpp"
+#include "platform/win32/store/win32_profile_store.hpp"
 
 #include <windows.h>
 
@@ -12,9 +12,9 @@
 #include "core/errors.hpp"
 #include "core/names.hpp"
 #include "inifile/text_rules.hpp"
-#include "text/ansi_text.hpp"
-#include "text/system_message.hpp"
-#include "text/wide_text.hpp"
+#include "platform/win32/text/ansi_text.hpp"
+#include "platform/win32/text/system_message.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {

@@ -1,11 +1,11 @@
-#include "text/ansi_text.hpp"
+#include "platform/win32/text/ansi_text.hpp"
 
 #include <windows.h>
 
 #include <climits>
 #include <new>
 
-#include "text/wide_text.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {

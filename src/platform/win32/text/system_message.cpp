@@ -1,8 +1,8 @@
-#include "text/system_message.hpp"
+#include "platform/win32/text/system_message.hpp"
 
 #include <windows.h>
 
-#include "text/wide_text.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 

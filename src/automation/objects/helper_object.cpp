@@ -4,8 +4,8 @@
 
 #include "automation/com/bstr.hpp"
 #include "automation/objects/file_object.hpp"
-#include "filesystem/win32_file_system.hpp"
-#include "store/win32_profile_store.hpp"
+#include "platform/win32/filesystem/win32_file_system.hpp"
+#include "platform/win32/store/win32_profile_store.hpp"
 
 namespace corvane::win32 {
 

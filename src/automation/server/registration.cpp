@@ -15,7 +15,7 @@
 #include "automation/server/module.hpp"
 #include "automation/server/registry_key.hpp"
 #include "automation/server/type_info.hpp"
-#include "text/wide_text.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {

@@ -5,7 +5,7 @@
 #include <oleauto.h>
 
 #include "automation/com/com_ptr.hpp"
-#include "text/wide_text.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 

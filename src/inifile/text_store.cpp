@@ -1,5 +1,7 @@
 #include "inifile/text_store.hpp"
 
+#include "core/platform.hpp"
+
 namespace corvane::inifile {
 
 TextStore::TextStore(std::string bytes)
@@ -60,3 +62,13 @@ WriteResult TextStore::Take(Change change) {
 }
 
 }  // namespace corvane::inifile
+
+namespace corvane::detail {
+
+std::optional<PlatformServices> MakeTextServices(std::string text) {
+  if (text.size() > inifile::kMaxDocumentUnits) return std::nullopt;
+  return PlatformServices{std::make_shared<inifile::TextStore>(std::move(text)),
+                          std::make_unique<inifile::TextFileSystem>()};
+}
+
+}  // namespace corvane::detail

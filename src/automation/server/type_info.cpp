@@ -11,7 +11,7 @@
 #include "automation/com/bstr.hpp"
 #include "automation/com/com_failure.hpp"
 #include "automation/server/module.hpp"
-#include "text/wide_text.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {

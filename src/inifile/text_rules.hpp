@@ -12,7 +12,7 @@ namespace corvane::inifile {
 // A file's text in its own code units: bytes for UTF-8 (or anything else),
 // char16_t for a UTF-16 file. Every character with a meaning in the
 // format is ASCII, so one set of rules serves both; the rules on names are
-// the object model's own (corvane/names.hpp).
+// the object model's own (core/names.hpp).
 template <class Unit>
 using Text = std::basic_string<Unit>;
 template <class Unit>

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <new>
 
-#include "text/wide_text.hpp"
+#include "platform/win32/text/wide_text.hpp"
 
 namespace corvane::win32 {
 namespace {
