@@ -7,6 +7,7 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "workloads.hpp"
@@ -18,6 +19,7 @@ using corvane::bench::BenchFiles;
 constexpr int kReadSections = 10'000;  // the file the single reads go to
 constexpr int kReadSection = 5'000;    // the section read, halfway down the file
 constexpr int kReadKey = 5;            // the key read in it
+constexpr int kSetSections = 10;       // the file a single set goes to: its copy costs little
 
 // Counts the instructions of work alone, under name.
 template <class Work>
@@ -62,6 +64,20 @@ int main() {
       return ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey))
           .has_value();
     });
+
+    // A set of a key the file holds, after a first one has learnt the file.
+    const auto written = BenchFiles::Get().Fresh("ini-set", kSetSections);
+    corvane::IniFile edited = corvane::IniFile::Open(written.string());
+    const std::string set_section = corvane::bench::SectionName(kSetSections / 2);
+    const std::string set_key = corvane::bench::KeyName(kReadKey);
+    edited.Set(set_section, set_key, "first");
+    Count("BM_IniFileSet", [&] {
+      edited.Set(set_section, set_key, "second");
+      return true;
+    });
+    if (edited.Get(set_section, set_key) != "second") {
+      throw std::runtime_error("BM_IniFileSet did not write its value");
+    }
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "instruction_counts: %s\n", e.what());

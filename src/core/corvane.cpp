@@ -1,8 +1,13 @@
+#include <tuple>
+
 #include "core/hex_codec.hpp"
+#include "core/holdable.hpp"
 #include "core/keyed_collection.hpp"
 #include "core/messages.hpp"
 #include "core/model.hpp"
 #include "core/name_checks.hpp"
+#include "core/names.hpp"
+#include "core/utf8.hpp"
 #include "core/wrap.hpp"
 
 namespace corvane {
@@ -84,29 +89,54 @@ const FileState& clsCorvane::RefreshIfChanged() {
   return state_;
 }
 
-void clsCorvane::Assign(const String& sSection, const String& sKey, const String& sValue) {
+void clsCorvane::AssignUtf8(std::string_view sSection, std::string_view sKey,
+                            std::string_view sValue) {
   detail::RefuseUnholdableSectionName(sSection, path_);
   detail::RefuseUnholdableKeyName(sKey, path_);
-  const String sectionName = detail::StoredName(sSection);
-  const String keyName = detail::StoredName(sKey);
-  // A section the tree lacks is made first and adopted only once the file
-  // holds it.
+  const std::string_view sectionName = names::Trim(sSection);
+  const std::string_view keyName = names::Trim(sKey);
+  // A refusal names the key and section as the tree holds them, which only
+  // a refusal looks up.
+  const auto held = [&] {
+    const String section = FromUtf8(sectionName);
+    const String key = FromUtf8(keyName);
+    const clsSection* const found = sections_->Find(section);
+    const std::optional<std::u16string_view> heldKey =
+        found ? found->keys_.HeldName(key) : std::nullopt;
+    return std::tuple(found ? found->Name() : section, heldKey ? String(*heldKey) : key,
+                      heldKey.has_value());
+  };
+  if (sValue.size() > MAX_PROFILE_CHARS && Utf16Length(sValue) > MAX_PROFILE_CHARS) {
+    const auto [section, key, _] = held();
+    throw messages::ValueTooLarge(key, section, path_);
+  }
+  if (holdable::HasIllegalChars<char>(sValue)) {
+    const auto [section, key, _] = held();
+    throw messages::ValueHasIllegalChars(key, section, path_);
+  }
+  const std::string stored = holdable::StoredForm<char>(sValue);
+  const WriteResult written = Wrote(store_->WriteStringUtf8(path_, sectionName, keyName, stored));
+  if (!written.ok()) {
+    const auto [section, key, keyHeld] = held();
+    if (written.status != WriteResult::Status::Unrepresentable) {
+      throw messages::WriteFailed(messages::kKey, path_, written.failure);
+    }
+    if (keyHeld || written.value_unrepresentable) {
+      throw messages::ValueUnrepresentable(key, section, path_);
+    }
+    throw messages::NameUnrepresentable(messages::kKeys, key, path_);
+  }
+  if (written.key_added) Learn(FromUtf8(sectionName), FromUtf8(keyName));
+}
+
+void clsCorvane::Learn(const String& section, const String& key) {
   Owned<clsSection> newSection;
-  clsSection* section = sections_->Find(sectionName);
-  if (!section) {
-    newSection = Owned<clsSection>(new clsSection(*sections_.get(), sectionName));
-    section = newSection.get();
+  clsSection* found = sections_->Find(section);
+  if (!found) {
+    newSection = Owned<clsSection>(new clsSection(*sections_.get(), section));
+    found = newSection.get();
   }
-  clsKeys& keys = section->keys_;
-  const std::optional<std::u16string_view> held = keys.HeldName(keyName);
-  const String key = held ? String(*held) : keyName;
-  const WriteResult written = keys.Write(key, sValue);
-  if (held) {
-    keys.RaiseUnlessWritten(key, written);
-  } else {
-    keys.RaiseUnlessAdded(key, written);
-    keys.elements_.Add(std::u16string_view(key));
-  }
+  if (!found->keys_.HeldName(key)) found->keys_.elements_.Add(std::u16string_view(key));
   if (newSection) sections_->elements_.Add(std::move(newSection));
 }
 

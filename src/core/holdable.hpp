@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/names.hpp"
 
@@ -49,10 +50,13 @@ constexpr NameFault KeyNameFault(names::View<Unit> name) {
 }
 
 // The tree's own test of a value: a character from U+0000 to U+001F, which
-// it refuses although a file could hold a tab.
+// it refuses although a file could hold a tab. Compared unsigned: a UTF-8
+// byte beyond ASCII is part of a character, no control.
 template <class Unit>
 constexpr bool HasIllegalChars(names::View<Unit> value) {
-  return std::any_of(value.begin(), value.end(), [](Unit unit) { return unit < Unit(' '); });
+  return std::any_of(value.begin(), value.end(), [](Unit unit) {
+    return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x20;
+  });
 }
 
 // The text a key's line holds for the value to read back as itself. A read

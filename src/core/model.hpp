@@ -102,9 +102,11 @@ class clsCorvane final : public Node {
   const FileState& LastLoad() const { return state_; }
   // Writes the value into the key, adding the key, and its section, to the
   // file and the tree where they are missing, in one store write; names are
-  // taken as the file reads them back (trimmed). Raises errIllegalChars,
-  // errValueTooLarge or errWriteFailed, having changed nothing. Passes.
-  void Assign(const String& sSection, const String& sKey, const String& sValue);
+  // taken as the file reads them back (trimmed). Names and value are UTF-8
+  // (valid) and go to the store as given; the tree learns only of a key the
+  // write added. Raises errIllegalChars, errValueTooLarge or errWriteFailed,
+  // having changed nothing. Passes.
+  void AssignUtf8(std::string_view sSection, std::string_view sKey, std::string_view sValue);
   // Deletes the first line of the key's name from a section the tree holds:
   // the key's, or a line without '=' of that name, which is no key of the
   // tree yet goes as the platform's delete of the name takes it. Reads the
@@ -132,6 +134,8 @@ class clsCorvane final : public Node {
   WriteResult StoreAddSection(const String& section);
   WriteResult StoreDeleteSection(const String& section);
   WriteResult Wrote(WriteResult result);
+  // Adds the key, and its section, to the tree where it lacks them.
+  void Learn(const String& section, const String& key);
   // Takes the state of the file that the tree was just loaded from.
   void Loaded(FileState state) { state_ = std::move(state); }
 

@@ -5,30 +5,55 @@
 #include "core/holdable.hpp"
 #include "core/messages.hpp"
 #include "core/names.hpp"
+#include "core/utf8.hpp"
 
 namespace corvane::detail {
 
 String StoredName(const String& name) { return String(names::Trim<char16_t>(name)); }
 
-void RefuseUnholdableSectionName(const String& name, const String& path) {
-  switch (holdable::SectionNameFault<char16_t>(name)) {
+namespace {
+
+// The name as a message gives it; converted only when one is raised.
+String Named(std::u16string_view name) { return String(name); }
+String Named(std::string_view name) { return FromUtf8(name); }
+
+template <class Unit>
+void RefuseSection(names::View<Unit> name, const String& path) {
+  switch (holdable::SectionNameFault<Unit>(name)) {
     case holdable::NameFault::None:
       return;
     case holdable::NameFault::Blank:
-      throw messages::SectionNameBlank(name, path);
+      throw messages::SectionNameBlank(Named(name), path);
     default:
-      throw messages::NameHasLineBreaks(messages::kSections, name, path);
+      throw messages::NameHasLineBreaks(messages::kSections, Named(name), path);
   }
 }
 
-void RefuseUnholdableKeyName(const String& name, const String& path) {
-  const holdable::NameFault fault = holdable::KeyNameFault<char16_t>(name);
+template <class Unit>
+void RefuseKey(names::View<Unit> name, const String& path) {
+  const holdable::NameFault fault = holdable::KeyNameFault<Unit>(name);
   if (fault == holdable::NameFault::None) return;
   if (fault == holdable::NameFault::LineBreak) {
-    throw messages::NameHasLineBreaks(messages::kKeys, name, path);
+    throw messages::NameHasLineBreaks(messages::kKeys, Named(name), path);
   }
-  throw messages::KeyNameReadsOtherwise(name, path, fault);
+  throw messages::KeyNameReadsOtherwise(Named(name), path, fault);
 }
+
+}  // namespace
+
+void RefuseUnholdableSectionName(std::u16string_view name, const String& path) {
+  RefuseSection(name, path);
+}
+
+void RefuseUnholdableSectionName(std::string_view name, const String& path) {
+  RefuseSection(name, path);
+}
+
+void RefuseUnholdableKeyName(std::u16string_view name, const String& path) {
+  RefuseKey(name, path);
+}
+
+void RefuseUnholdableKeyName(std::string_view name, const String& path) { RefuseKey(name, path); }
 
 void RaiseUnlessNameWritten(const char16_t* source, const WriteResult& result, const String& name,
                             const String& path) {

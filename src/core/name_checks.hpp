@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "core/store.hpp"
@@ -15,9 +16,11 @@ String StoredName(const String& name);
 
 // Raise errIllegalChars, with the message for what is wrong, unless the
 // file can hold the name as written (core/holdable.hpp): as a section's, or
-// as a key's.
-void RefuseUnholdableSectionName(const String& name, const String& path);
-void RefuseUnholdableKeyName(const String& name, const String& path);
+// as a key's. The name in the tree's text, or in UTF-8 (valid).
+void RefuseUnholdableSectionName(std::u16string_view name, const String& path);
+void RefuseUnholdableSectionName(std::string_view name, const String& path);
+void RefuseUnholdableKeyName(std::u16string_view name, const String& path);
+void RefuseUnholdableKeyName(std::string_view name, const String& path);
 
 // Raises what keeps a write of that name from having happened: errIllegalChars
 // when the store cannot represent the name, errWriteFailed when it failed.

@@ -41,4 +41,15 @@ KeyLookupUtf8 ProfileStore::LookUpUtf8(const String& path, std::string_view sect
   return lookup;
 }
 
+WriteResult ProfileStore::WriteStringUtf8(const String& path, std::string_view section,
+                                          std::string_view key, std::string_view value) {
+  const String s = FromUtf8(section);
+  const String k = FromUtf8(key);
+  // A bare line of the name (no value) is no key yet.
+  const bool key_held = LookUp(path, s, k).value.has_value();
+  WriteResult written = WriteString(path, s, k, FromUtf8(value));
+  written.key_added = written.ok() && !key_held;
+  return written;
+}
+
 }  // namespace corvane

@@ -76,6 +76,9 @@ struct WriteResult {
   // kUnknownVersion where the store cannot tell.
   std::uint64_t version_before = kUnknownVersion;
   std::uint64_t version_after = kUnknownVersion;
+  // For a write of a key's value: the file held no key of the name before
+  // (no line, or a bare line without '='), so that a listing shows it now.
+  bool key_added = false;
 
   static WriteResult Ok() { return {}; }
   static WriteResult Error(std::uint32_t code, String reason = {}) {
@@ -159,6 +162,15 @@ class ProfileStore {
   // name the lines before the first header, is never written.
   virtual WriteResult WriteString(const String& path, const String& section, const String& key,
                                   const NullableString& value) = 0;
+
+  // The same for a value, with names and value in UTF-8 (valid): the names
+  // trimmed, and a file can hold them (core/holdable.hpp); the value as the
+  // line is to hold it. This one converts them once and asks WriteString,
+  // having asked LookUp whether the key is there; a store that holds UTF-8
+  // text overrides it, so that neither the names nor the value go through
+  // UTF-16.
+  virtual WriteResult WriteStringUtf8(const String& path, std::string_view section,
+                                      std::string_view key, std::string_view value);
 
   // Adds the section without keys where the file holds no section of that
   // name (trimmed, any case); answers AlreadyHeld, writing nothing, where it

@@ -187,4 +187,16 @@ String FromUtf8(std::string_view bytes) {
   return out;
 }
 
+std::size_t Utf16Length(std::string_view bytes) {
+  // Every byte but a continuation starts a character; one of four bytes
+  // takes a surrogate pair.
+  std::size_t units = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += (byte & 0xC0) != 0x80;
+    units += byte >= 0xF0;
+  }
+  return units;
+}
+
 }  // namespace corvane

@@ -28,6 +28,9 @@ char16_t* DecodeUtf8(std::string_view bytes, char16_t* put);
 // nothing beyond U+10FFFF, no cut sequence.
 bool IsUtf8(std::string_view bytes);
 
+// How many UTF-16 code units valid UTF-8 bytes make.
+std::size_t Utf16Length(std::string_view bytes);
+
 // Text a file holds, as valid UTF-8; none when UTF-8 cannot give it
 // unchanged (an unpaired surrogate, or bytes of the file that are not UTF-8,
 // which decoded to their escapes).

@@ -158,10 +158,10 @@ std::string IniFile::GetOr(std::string_view section, std::string_view key,
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  const String s = impl_->Given(section);
-  const String k = impl_->Given(key);
-  if (!IsUtf8(value)) throw messages::ValueNotUtf8(k, s, impl_->file->File());
-  impl_->file->Assign(s, k, FromUtf8(value));
+  const std::string_view s = impl_->Utf8(section);
+  const std::string_view k = impl_->Utf8(key);
+  if (!IsUtf8(value)) throw messages::ValueNotUtf8(FromUtf8(k), FromUtf8(s), impl_->file->File());
+  impl_->file->AssignUtf8(s, k, value);
 }
 
 bool IniFile::Remove(std::string_view section, std::string_view key) {

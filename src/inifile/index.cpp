@@ -98,6 +98,12 @@ Edit<Unit> Changed(std::size_t begin, std::size_t end, Text<Unit> text) {
 }
 
 template <class Unit>
+Edit<Unit> KeyAdded(Edit<Unit> edit) {
+  edit.adds_key = true;
+  return edit;
+}
+
+template <class Unit>
 Edit<Unit> Unrepresentable() {
   return {EditKind::Unrepresentable, {}};
 }
@@ -398,7 +404,7 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   if (!found) {
     Text<Unit> text = BreakBeforeAppend() + HeaderLine(name);
     text.append(line).append(ending);
-    return Changed(text_.size(), text_.size(), std::move(text));
+    return KeyAdded(Changed(text_.size(), text_.size(), std::move(text)));
   }
   if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
     // Only the old value's text is replaced: the key's spelling and spacing stay.
@@ -418,7 +424,9 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
       Text<Unit> result(text.substr(0, at));
       result.append(added).append(text.substr(end));
       if (ReadHeader(TextView<Unit>(result)).is_header) return Unrepresentable<Unit>();
-      return Changed(span.begin + at, span.begin + end, std::move(added));
+      Edit<Unit> edit = Changed(span.begin + at, span.begin + end, std::move(added));
+      edit.adds_key = equals == TextView<Unit>::npos;
+      return edit;
     }
     const std::size_t after_equals = equals + 1;
     std::size_t value_begin = after_equals;
@@ -435,16 +443,17 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   std::size_t anchor = span.last;
   while (anchor > span.first && !HoldsKeyOrBareLine(LineText(anchor - 1))) --anchor;
   if (anchor == span.first && span.header == SectionSpan::kNoHeader) {
-    return Changed(0, 0, line.append(ending));
+    return KeyAdded(Changed(0, 0, line.append(ending)));
   }
   // The new line ends as the line it follows does, so that mixed endings
   // cannot merge (a CR before an LF would read as one CRLF).
   const LineSpan after = Line(anchor > span.first ? anchor - 1 : span.header);
   if (after.next == after.end) {
-    return Changed(after.next, after.next, Text<Unit>(ending) + line + Text<Unit>(ending));
+    return KeyAdded(
+        Changed(after.next, after.next, Text<Unit>(ending) + line + Text<Unit>(ending)));
   }
   const TextView<Unit> after_ending = text_.substr(after.end, after.next - after.end);
-  return Changed(after.next, after.next, line.append(after_ending));
+  return KeyAdded(Changed(after.next, after.next, line.append(after_ending)));
 }
 
 template <class Unit>

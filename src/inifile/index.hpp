@@ -59,6 +59,8 @@ template <class Unit>
 struct Edit {
   EditKind kind = EditKind::Unchanged;
   Splice<Unit> splice;
+  // SetKey's: the section held no key of the name (no line, or a bare one).
+  bool adds_key = false;
 };
 
 // The line index of one INI text, built in one pass. It refers to the text

@@ -118,7 +118,8 @@ Change Changed(const Document& document, const Editor& editor) {
     // Beyond what an index covers the file could not be read back.
     if (!bytes || bytes->size() > kMaxDocumentUnits) return {EditKind::Unrepresentable, nullptr};
     return {EditKind::Changed,
-            std::make_shared<const Document>(std::move(*bytes), document, edit.splice)};
+            std::make_shared<const Document>(std::move(*bytes), document, edit.splice),
+            edit.adds_key};
   });
 }
 
@@ -240,6 +241,17 @@ Change WriteString(const Document& document, const String& section, const String
     const auto text = Encode<Unit>(*value);
     if (!text) return Edit<Unit>{EditKind::UnrepresentableValue, {}};
     return index.SetKey(*section_name.view(), *key_name.view(), *text);
+  });
+}
+
+Change WriteStringUtf8(const Document& document, std::string_view section, std::string_view key,
+                       std::string_view value) {
+  return Changed(document, [&](const auto& index) {
+    if constexpr (std::is_same_v<UnitOf<decltype(index)>, char>) {
+      return index.SetKey(section, key, value);
+    } else {
+      return index.SetKey(FromUtf8(section), FromUtf8(key), FromUtf8(value));
+    }
   });
 }
 

@@ -32,6 +32,7 @@ KeyLookupUtf8 LookUpUtf8(const Document& document, std::string_view section, std
 struct Change {
   EditKind kind = EditKind::Unchanged;
   std::shared_ptr<const Document> document;  // the file's content after a change
+  bool key_added = false;                    // WriteResult's
 };
 
 // What a write answers for a change that brings no new bytes: any kind but
@@ -41,6 +42,9 @@ WriteResult AnswerWithoutBytes(EditKind kind);
 // As ProfileStore::WriteString, AddSection and WriteSection would change the file.
 Change WriteString(const Document& document, const String& section, const String& key,
                    const NullableString& value);
+// The same for a value, in UTF-8, as ProfileStore::WriteStringUtf8 takes it.
+Change WriteStringUtf8(const Document& document, std::string_view section, std::string_view key,
+                       std::string_view value);
 Change AddSection(const Document& document, const String& section);
 Change WriteSection(const Document& document, const String& section,
                     const std::optional<std::vector<String>>& lines);

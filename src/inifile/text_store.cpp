@@ -39,6 +39,11 @@ WriteResult TextStore::WriteString(const String&, const String& section, const S
   return Take(inifile::WriteString(*document_, section, key, value));
 }
 
+WriteResult TextStore::WriteStringUtf8(const String&, std::string_view section,
+                                       std::string_view key, std::string_view value) {
+  return Take(inifile::WriteStringUtf8(*document_, section, key, value));
+}
+
 WriteResult TextStore::AddSection(const String&, const String& section) {
   return Take(inifile::AddSection(*document_, section));
 }
@@ -56,6 +61,7 @@ WriteResult TextStore::Take(Change change) {
   if (change.kind == EditKind::Changed) {
     document_ = std::move(change.document);
     ++version_;
+    answer.key_added = change.key_added;
   }
   answer.version_after = version_;
   return answer;

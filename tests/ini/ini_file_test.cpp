@@ -491,6 +491,21 @@ TEST_F(IniFileTest, AUtf16FilesValuesReadAsUtf8) {
                            PathOf("wide.ini") + "' is not text that UTF-8 can give unchanged.");
 }
 
+// A set into a UTF-16 file writes the file's own code units, whether the key is there or new.
+TEST_F(IniFileTest, ASetIntoAUtf16FileWritesItsCodeUnits) {
+  const auto utf16le = [](std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) bytes += {char(unit & 0xFF), char(unit >> 8)};
+    return bytes;
+  };
+  dir.Write("wide.ini", utf16le(u"[caf\u00e9]\r\nk=old\r\n"));
+  IniFile ini = IniFile::Open(PathOf("wide.ini"));
+  ini.Set(" CAF\xC3\x89 ", "K", "\xE4\xB8\xAD \xF0\x9F\x98\x80");
+  ini.Set("caf\xC3\xA9", "new", "\xC3\xA9");
+  EXPECT_EQ(dir.Read("wide.ini"), utf16le(u"[caf\u00e9]\r\nk=\u4e2d \U0001F600\r\nnew=\u00e9\r\n"));
+  EXPECT_EQ(ini.Keys("caf\xC3\xA9"), (Names{"k", "new"}));
+}
+
 TEST_F(IniFileTest, ErrorsAreRuntimeErrorsThatSayWhatHappened) {
   try {
     IniFile::Open(PathOf("missing.ini"));

@@ -288,6 +288,13 @@ WriteResult PosixProfileStore::WriteString(const String& path, const String& sec
   });
 }
 
+WriteResult PosixProfileStore::WriteStringUtf8(const String& path, std::string_view section,
+                                               std::string_view key, std::string_view value) {
+  return Modify(path, [&](const inifile::Document& document) {
+    return inifile::WriteStringUtf8(document, section, key, value);
+  });
+}
+
 WriteResult PosixProfileStore::AddSection(const String& path, const String& section) {
   return Modify(path, [&](const inifile::Document& document) {
     return inifile::AddSection(document, section);
@@ -334,6 +341,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     WriteResult written = WriteResult::Ok();
     written.version_before = version;
     written.version_after = file.version;
+    written.key_added = change.key_added;
     return written;
   };
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {

@@ -65,6 +65,8 @@ class PosixProfileStore : public ProfileStore {
                            std::string_view key) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
+  WriteResult WriteStringUtf8(const String& path, std::string_view section, std::string_view key,
+                              std::string_view value) override;
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
