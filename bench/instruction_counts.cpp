@@ -58,12 +58,12 @@ int main() {
     tree->GetValue(section, key);
     Count("BM_GetValue", [&] { return tree->GetValue(section, key).has_value(); });
     const corvane::IniFile ini = corvane::IniFile::Open(file.string());
-    ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey));
-    ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey));
-    Count("BM_IniFileGet", [&] {
-      return ini.Get(corvane::bench::SectionName(kReadSection), corvane::bench::KeyName(kReadKey))
-          .has_value();
-    });
+    // The names made before, as GetValue's are: only the read is counted.
+    const std::string read_section = corvane::bench::SectionName(kReadSection);
+    const std::string read_key = corvane::bench::KeyName(kReadKey);
+    ini.Get(read_section, read_key);
+    ini.Get(read_section, read_key);
+    Count("BM_IniFileGet", [&] { return ini.Get(read_section, read_key).has_value(); });
 
     // A set of a key the file holds, after a first one has learnt the file.
     const auto written = BenchFiles::Get().Fresh("ini-set", kSetSections);

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <random>
@@ -36,9 +35,11 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Written out by hand: a formatted print costs more than the rest of a small write's naming.
 std::string Hex(std::uint64_t value) {
-  char digits[kHexDigits + 1];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+  std::string digits(kHexDigits, '0');
+  for (std::size_t i = kHexDigits; i-- > 0; value >>= 4)
+    digits[i] = "0123456789abcdef"[value & 0xF];
   return digits;
 }
 
