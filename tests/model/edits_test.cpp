@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "support.hpp"
 
 namespace corvane::testing {
@@ -146,6 +150,50 @@ TEST_F(Edits, FailedWritesChangeNothingInTheTree) {
     EXPECT_EQ(Refused(c.edit),
               (Raised{0x800403EB, c.source, u"Unable to write to the INI file. Error code was-5"}))
         << c.name;
+  }
+}
+
+// A UTF-8 assignment through a store that converts once: the tree learns of
+// a key the write added (a bare line's too), and of nothing else.
+TEST_F(Edits, AUtf8AssignmentTellsTheTreeOnlyOfAKeyItAdded) {
+  file = Open(u"[Sec]\nKey=1\nbare\n[Other]\nx=2\n");
+  file->AssignUtf8(" sec ", "KEY", "2");
+  file->AssignUtf8("Sec", "bare", "3");
+  file->AssignUtf8("caf\xC3\xA9", " k ", "\xC3\xA9 ");
+  EXPECT_EQ(store->Text(kPath),
+            u"[Sec]\nKey=2\nbare=3\n[Other]\nx=2\n[caf\u00e9]\nk=\"\u00e9 \"\n");
+  EXPECT_EQ(NamesOf(file->Sections()), (Names{u"Sec", u"Other", u"caf\u00e9"}));
+  EXPECT_EQ(NamesOf(file->GetSection(u"Sec")->Keys()), (Names{u"Key", u"bare"}));
+  EXPECT_EQ(NamesOf(file->GetSection(u"CAF\u00c9")->Keys()), (Names{u"k"}));
+}
+
+// A refused UTF-8 assignment raises what the tree's own edit of the same key raises.
+TEST_F(Edits, AUtf8AssignmentIsRefusedAsTheTreesEditIs) {
+  // One more character than a value may hold, each of two bytes in UTF-8.
+  std::string tooLarge;
+  for (std::size_t i = 0; i <= MAX_PROFILE_CHARS; ++i) tooLarge += "\xC3\xA9";
+  struct Case {
+    const char* name;
+    std::optional<WriteResult> answer;
+    std::string key;
+    std::string value;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"failed", WriteResult::Error(5), "Key", "v", [&] { file->SetValue(u"Sec", u"Key", u"v"); }},
+      {"value", WriteResult::CannotRepresentValue(), "key", "v",
+       [&] { file->SetValue(u"Sec", u"Key", u"v"); }},
+      {"held key", WriteResult::CannotRepresent(), " KEY", "v",
+       [&] { file->SetValue(u"Sec", u"Key", u"v"); }},
+      {"new key", WriteResult::CannotRepresent(), "New", "v",
+       [&] { file->GetSection(u"Sec")->Keys()->Add(u"New", u"v"); }},
+      {"control", std::nullopt, "Key", "a\tb", [&] { file->SetValue(u"Sec", u"Key", u"a\tb"); }},
+      {"too large", std::nullopt, "Key", tooLarge,
+       [&] { file->SetValue(u"Sec", u"Key", String(MAX_PROFILE_CHARS + 1, u'\u00e9')); }},
+  };
+  for (const Case& c : cases) {
+    store->failWrites = c.answer;
+    EXPECT_EQ(Refused([&] { file->AssignUtf8("sec", c.key, c.value); }), Refused(c.edit)) << c.name;
   }
 }
 

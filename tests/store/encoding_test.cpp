@@ -67,6 +67,13 @@ TEST(Utf8, ValidityDoesNotDependOnTheAsciiBeforeOrAfter) {
   EXPECT_EQ(StoredUtf8(u"plain ascii"), "plain ascii");
 }
 
+TEST(Utf8, CountsTheUtf16UnitsItDecodesTo) {
+  for (const char* text : {"", "ascii", "caf\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87",
+                           "a\xF0\x9F\x98\x80z", "\xF4\x8F\xBF\xBF\xC2\x80"}) {
+    EXPECT_EQ(Utf16Length(text), FromUtf8(text).size()) << text;
+  }
+}
+
 TEST(Utf8, UnpairedSurrogatesOutsideTheEscapesCannotBeEncoded) {
   for (const String& text : {String(u"\xD800"), String(u"a\xDBFFz"), String(u"\xDC00"),
                              String(u"\xDC7F"), String(u"\xDFFF")}) {
