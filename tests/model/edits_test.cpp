@@ -195,6 +195,8 @@ TEST_F(Edits, AUtf8AssignmentIsRefusedAsTheTreesEditIs) {
     store->failWrites = c.answer;
     EXPECT_EQ(Refused([&] { file->AssignUtf8("sec", c.key, c.value); }), Refused(c.edit)) << c.name;
   }
+  store->failWrites.reset();
+  EXPECT_NO_THROW(file->AssignUtf8("Sec", "Key", tooLarge.substr(2))) << "the longest value";
 }
 
 TEST_F(Edits, RemovingASectionDeletesItWithItsKeys) {
