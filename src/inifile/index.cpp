@@ -397,6 +397,12 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
   const TextView<Unit> key_name = Trim(key);
   if (!HoldsSectionName(name) || !HoldsKeyName(key_name)) return Unrepresentable<Unit>();
   if (holdable::BreaksLine(value)) return {EditKind::UnrepresentableValue, {}};
+  return SetCheckedKey(name, key_name, value);
+}
+
+template <class Unit>
+Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_name,
+                                      TextView<Unit> value) const {
   Text<Unit> line = KeyLine(key_name, value);
   if (ReadHeader(TextView<Unit>(line)).is_header) return Unrepresentable<Unit>();
   const TextView<Unit> ending = LineEnding();

@@ -130,6 +130,10 @@ class Index {
   }
 
   Edit<Unit> SetKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
+  // The same for names already trimmed that a file can hold
+  // (core/holdable.hpp) and a value without a line break: what a caller
+  // that checked them hands on, so that nothing is checked twice.
+  Edit<Unit> SetCheckedKey(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
   Edit<Unit> DeleteKey(TextView<Unit> section, TextView<Unit> key) const;
   Edit<Unit> AddSection(TextView<Unit> section) const;
   Edit<Unit> ReplaceSection(TextView<Unit> section, const std::vector<TextView<Unit>>& lines) const;

@@ -248,9 +248,9 @@ Change WriteStringUtf8(const Document& document, std::string_view section, std::
                        std::string_view value) {
   return Changed(document, [&](const auto& index) {
     if constexpr (std::is_same_v<UnitOf<decltype(index)>, char>) {
-      return index.SetKey(section, key, value);
+      return index.SetCheckedKey(section, key, value);
     } else {
-      return index.SetKey(FromUtf8(section), FromUtf8(key), FromUtf8(value));
+      return index.SetCheckedKey(FromUtf8(section), FromUtf8(key), FromUtf8(value));
     }
   });
 }

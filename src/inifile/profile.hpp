@@ -42,7 +42,8 @@ WriteResult AnswerWithoutBytes(EditKind kind);
 // As ProfileStore::WriteString, AddSection and WriteSection would change the file.
 Change WriteString(const Document& document, const String& section, const String& key,
                    const NullableString& value);
-// The same for a value, in UTF-8, as ProfileStore::WriteStringUtf8 takes it.
+// The same for a value, in UTF-8, as ProfileStore::WriteStringUtf8 takes it:
+// names and value checked already, and not checked again.
 Change WriteStringUtf8(const Document& document, std::string_view section, std::string_view key,
                        std::string_view value);
 Change AddSection(const Document& document, const String& section);
