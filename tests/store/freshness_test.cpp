@@ -357,6 +357,23 @@ TEST(PathWatch, FollowsALinkAboveTheFileToWhereItLeadsNow) {
   EXPECT_EQ(watch.Check(swapped.mark).change, PathChange::Any);
 }
 
+// A link renamed over the file leads the watch on to its target, as a
+// file renamed over it does not need to.
+TEST(PathWatch, FollowsALinkThatArrivesUnderTheFilesName) {
+  using posix::PathChange;
+  TempDir dir;
+  Releases(dir.path());
+  WriteBytes(dir.path() / "f.ini", "[s]\r\nk=plain\r\n");
+  const posix::PathWatch watch((dir.path() / "f.ini").string());
+  const std::uint64_t first = watch.Check(0).mark;
+  std::filesystem::create_symlink("r2/f.ini", dir.path() / "link.tmp");
+  std::filesystem::rename(dir.path() / "link.tmp", dir.path() / "f.ini");
+  const posix::PathWatch::Look linked = watch.Check(first);
+  ASSERT_EQ(linked.change, PathChange::Any);
+  WriteBytes(dir.path() / "r2/f.ini", "[s]\r\nk=through the link\r\n");
+  EXPECT_EQ(watch.Check(linked.mark).change, PathChange::Any);
+}
+
 // Every path of the process shares one instance: opening many files costs
 // no descriptor each, and many paths through one directory watch it once.
 TEST(PathWatch, OneInstanceServesEveryPath) {

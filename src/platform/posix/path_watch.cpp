@@ -30,6 +30,10 @@ struct Entry {
   std::uint64_t changed_at = 0;    // the last event that may have changed the file
   std::uint64_t disturbed_at = 0;  // the last one that was more than an arrival
   std::int64_t retry_at = 0;       // when a walk that failed may be tried again
+  // The walk's last name, and whether another entry came under it since:
+  // only a symbolic link there leads the walk on.
+  std::string last;
+  bool last_replaced = false;
 };
 
 namespace {
@@ -157,6 +161,15 @@ class Registry {
     if (!Ready()) return {PathChange::Unwatched, sequence_};
     Drain();
     const bool eventful = entry.changed_at > fresh_at;
+    if (entry.walked && entry.last_replaced) {
+      // A file arriving under the last name, as each replacement by rename
+      // gives, keeps the walk; a link there leads it on.
+      entry.last_replaced = false;
+      struct stat status {};
+      if (::lstat(entry.last.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        entry.walked = false;
+      }
+    }
     if (!entry.walked) {
       // A path watched until now keeps its old watches until the new ones
       // are in place; one that was not waits its turn to try again.
@@ -224,6 +237,8 @@ class Registry {
     Unlink(old, entry);
     if (complete) {
       entry.walked = true;
+      entry.last = Joined(steps.back().directory, steps.back().name);
+      entry.last_replaced = false;
     } else {
       Unlink(entry);
       entry.retry_at = MonotonicNs() + kRetryNs;
@@ -255,10 +270,11 @@ class Registry {
     }
   }
 
-  void Mark(Entry& entry, bool disturbed, bool walk_again) {
+  void Mark(Entry& entry, bool disturbed, bool walk_again, bool last_replaced = false) {
     entry.changed_at = ++sequence_;
     if (disturbed) entry.disturbed_at = sequence_;
     if (walk_again) entry.walked = false;
+    entry.last_replaced |= last_replaced;
   }
 
   void MarkAll() {
@@ -303,8 +319,8 @@ class Registry {
     const auto [from, to] = names.equal_range(event.name);
     for (auto link = from; link != to; ++link) {
       const bool arrival = link->second.last && (event.mask & kArrivalEvents) != 0;
-      const bool walk_again = !link->second.last || (event.mask & kEntryEvents) != 0;
-      Mark(*link->second.entry, !arrival, walk_again);
+      const bool replaced = link->second.last && (event.mask & kEntryEvents) != 0;
+      Mark(*link->second.entry, !arrival, !link->second.last, replaced);
     }
   }
 
