@@ -158,7 +158,8 @@ class Registry {
 
   PathWatch::Look Check(Entry& entry, std::uint64_t fresh_at, std::uint64_t arrivals_from) {
     const std::lock_guard lock(mutex_);
-    if (!Ready()) return {PathChange::Unwatched, sequence_};
+    // An event since fresh_at counts even where no watch covers the path now.
+    if (!Ready()) return {Unwatched(entry, fresh_at), sequence_};
     Drain();
     const bool eventful = entry.changed_at > fresh_at;
     if (entry.walked && entry.last_replaced) {
@@ -175,8 +176,7 @@ class Registry {
       // are in place; one that was not waits its turn to try again.
       const bool was_watched = !entry.links.empty();
       if (was_watched || MonotonicNs() >= entry.retry_at) Walk(entry);
-      // An event since fresh_at still counts where the walk failed.
-      if (!entry.walked) return {eventful ? PathChange::Any : PathChange::Unwatched, sequence_};
+      if (!entry.walked) return {Unwatched(entry, fresh_at), sequence_};
       if (!was_watched) {
         // Watched only from now on: an earlier change can only be read. The
         // mark tells every other holder of the path so too.
@@ -197,6 +197,12 @@ class Registry {
   }
 
  private:
+  // What a look at a path no watch covers answers: a change where an event
+  // came before the watch was lost, else only the file's status can tell.
+  static PathChange Unwatched(const Entry& entry, std::uint64_t fresh_at) {
+    return entry.changed_at > fresh_at ? PathChange::Any : PathChange::Unwatched;
+  }
+
   struct Link {
     Entry* entry;
     bool last;  // the path's last step: the file's own name
