@@ -21,14 +21,6 @@ std::string ValueOf(int round) {
 
 std::string ContentOf(int round) { return "[s]\nk=" + ValueOf(round) + "\n"; }
 
-void PutBytes(const std::filesystem::path& file, const std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write " + file.string());
-  const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(fd);
-  if (!whole) throw std::runtime_error("short write to " + file.string());
-}
-
 void RewriteInPlace(const std::filesystem::path& file, const std::string& bytes) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + file.string());

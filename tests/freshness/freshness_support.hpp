@@ -15,8 +15,6 @@ namespace corvane::testing {
 std::string ValueOf(int round);
 std::string ContentOf(int round);
 
-// Writes the file as a program does that truncates it first.
-void PutBytes(const std::filesystem::path& file, const std::string& bytes);
 // Writes bytes over the file's start, in place.
 void RewriteInPlace(const std::filesystem::path& file, const std::string& bytes);
 // Exchanges two directories at once, as renameat2 does.

@@ -48,7 +48,7 @@ class RewriteInPiecesTest : public ::testing::TestWithParam<WatchMechanism> {};
 TEST_P(RewriteInPiecesTest, TheReadAfterTheWriterFinishedSeesAllOfIt) {
   TempDir dir;
   const auto file = dir.path() / "large.ini";
-  PutBytes(file, LargeContent(0));
+  WriteBytes(file, LargeContent(0));
   Pipe finished;
   Pipe read;
   posix::PosixProfileStore store{GetParam()};
@@ -92,7 +92,7 @@ TEST(LongLivedReader, TwoThousandObjectsOpenUnderAThousandDescriptors) {
   TempDir dir;
   constexpr int kObjects = 2000;
   for (int i = 0; i < kObjects; ++i) {
-    PutBytes(dir.path() / ("f" + std::to_string(i) + ".ini"), ContentOf(i));
+    WriteBytes(dir.path() / ("f" + std::to_string(i) + ".ini"), ContentOf(i));
   }
   const int answer = InChild([&] {
     const rlimit limit{1024, 1024};
@@ -118,7 +118,7 @@ TEST(LongLivedReader, TwoThousandObjectsOpenUnderAThousandDescriptors) {
 TEST(LongLivedReader, AWatchThatCouldNotBeHadIsTakenLater) {
   TempDir dir;
   const auto file = dir.path() / "f.ini";
-  PutBytes(file, ContentOf(1));
+  WriteBytes(file, ContentOf(1));
   const int answer = InChild([&] {
     // Forked, so that the child's first look makes its own instance now.
     std::vector<posix::FileDescriptor> taken;
@@ -153,7 +153,7 @@ TEST(LongLivedReader, AWatchThatCouldNotBeHadIsTakenLater) {
 TEST(LongLivedReader, NoSystemCallOfTheProgramEndsWithEintr) {
   TempDir dir;
   const auto file = dir.path() / "f.ini";
-  PutBytes(file, ContentOf(0));
+  WriteBytes(file, ContentOf(0));
   posix::PosixProfileStore store;
   const String path = Utf16(file.string());
   ASSERT_EQ(store.ReadString(path, u"s", u"k"), Utf16(ValueOf(0)));

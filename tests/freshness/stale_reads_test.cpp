@@ -38,52 +38,59 @@ struct ChangeKind {
   std::function<void(const std::filesystem::path& dir, const std::string& bytes)> change;
 };
 
+// dir/cur holds the file read, dir/next is where the next content goes.
+void TwoFolders(const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir / "cur");
+  std::filesystem::create_directory(dir / "next");
+  WriteBytes(dir / "cur/f.ini", ContentOf(0));
+}
+
+// Points link at whichever of a and b it does not name now, once fill has
+// put the content there, the way deploy tools do: a new link renamed over.
+void SwapLink(const std::filesystem::path& link, const std::string& a, const std::string& b,
+              const std::function<void(const std::string& target)>& fill) {
+  const std::string other = std::filesystem::read_symlink(link) == a ? b : a;
+  fill(other);
+  std::filesystem::path next = link;
+  next += ".tmp";
+  std::filesystem::create_symlink(other, next);
+  std::filesystem::rename(next, link);
+}
+
 const ChangeKind kKinds[] = {
-    {"rename_over", "f.ini", [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+    {"rename_over", "f.ini", [](const auto& dir) { WriteBytes(dir / "f.ini", ContentOf(0)); },
      [](const auto& dir, const std::string& bytes) {
-       PutBytes(dir / "next.tmp", bytes);
+       WriteBytes(dir / "next.tmp", bytes);
        std::filesystem::rename(dir / "next.tmp", dir / "f.ini");
      }},
     {"rewrite_in_place_of_the_same_size", "f.ini",
-     [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+     [](const auto& dir) { WriteBytes(dir / "f.ini", ContentOf(0)); },
      [](const auto& dir, const std::string& bytes) { RewriteInPlace(dir / "f.ini", bytes); }},
-    {"truncate_and_write", "f.ini", [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
-     [](const auto& dir, const std::string& bytes) { PutBytes(dir / "f.ini", bytes); }},
-    {"delete_and_create", "f.ini", [](const auto& dir) { PutBytes(dir / "f.ini", ContentOf(0)); },
+    {"truncate_and_write", "f.ini",
+     [](const auto& dir) { WriteBytes(dir / "f.ini", ContentOf(0)); },
+     [](const auto& dir, const std::string& bytes) { WriteBytes(dir / "f.ini", bytes); }},
+    {"delete_and_create", "f.ini", [](const auto& dir) { WriteBytes(dir / "f.ini", ContentOf(0)); },
      [](const auto& dir, const std::string& bytes) {
        std::filesystem::remove(dir / "f.ini");
-       PutBytes(dir / "f.ini", bytes);
+       WriteBytes(dir / "f.ini", bytes);
      }},
     {"symlink_swapped", "f.ini",
      [](const auto& dir) {
-       PutBytes(dir / "a.ini", ContentOf(0));
+       WriteBytes(dir / "a.ini", ContentOf(0));
        std::filesystem::create_symlink("a.ini", dir / "f.ini");
      },
      [](const auto& dir, const std::string& bytes) {
-       const std::string other =
-           std::filesystem::read_symlink(dir / "f.ini") == "a.ini" ? "b.ini" : "a.ini";
-       PutBytes(dir / other, bytes);
-       std::filesystem::create_symlink(other, dir / "link.tmp");
-       std::filesystem::rename(dir / "link.tmp", dir / "f.ini");
+       SwapLink(dir / "f.ini", "a.ini", "b.ini",
+                [&](const auto& target) { WriteBytes(dir / target, bytes); });
      }},
-    {"directory_exchanged", "cur/f.ini",
-     [](const auto& dir) {
-       std::filesystem::create_directory(dir / "cur");
-       std::filesystem::create_directory(dir / "next");
-       PutBytes(dir / "cur/f.ini", ContentOf(0));
-     },
+    {"directory_exchanged", "cur/f.ini", TwoFolders,
      [](const auto& dir, const std::string& bytes) {
-       PutBytes(dir / "next/f.ini", bytes);
+       WriteBytes(dir / "next/f.ini", bytes);
        Exchange(dir / "cur", dir / "next");
      }},
-    {"directory_moved", "cur/f.ini",
-     [](const auto& dir) {
-       std::filesystem::create_directory(dir / "cur");
-       std::filesystem::create_directory(dir / "next");
-       PutBytes(dir / "cur/f.ini", ContentOf(0));
-     },
+    {"directory_moved", "cur/f.ini", TwoFolders,
      [](const auto& dir, const std::string& bytes) {
-       PutBytes(dir / "next/f.ini", bytes);
+       WriteBytes(dir / "next/f.ini", bytes);
        std::filesystem::rename(dir / "cur", dir / "gone");
        std::filesystem::rename(dir / "next", dir / "cur");
        std::filesystem::rename(dir / "gone", dir / "next");
@@ -92,15 +99,12 @@ const ChangeKind kKinds[] = {
      [](const auto& dir) {
        std::filesystem::create_directory(dir / "ra");
        std::filesystem::create_directory(dir / "rb");
-       PutBytes(dir / "ra/f.ini", ContentOf(0));
+       WriteBytes(dir / "ra/f.ini", ContentOf(0));
        std::filesystem::create_directory_symlink("ra", dir / "current");
      },
      [](const auto& dir, const std::string& bytes) {
-       const std::string other =
-           std::filesystem::read_symlink(dir / "current") == "ra" ? "rb" : "ra";
-       PutBytes(dir / other / "f.ini", bytes);
-       std::filesystem::create_directory_symlink(other, dir / "current.tmp");
-       std::filesystem::rename(dir / "current.tmp", dir / "current");
+       SwapLink(dir / "current", "ra", "rb",
+                [&](const auto& target) { WriteBytes(dir / target / "f.ini", bytes); });
      }},
 };
 
