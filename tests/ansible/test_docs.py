@@ -1,5 +1,11 @@
 """ansible-doc shows each module of the installed collection whole."""
 
+import json
+import os
+import re
+import subprocess
+from pathlib import Path
+
 import pytest
 
 MODULES = {
@@ -24,3 +30,26 @@ def test_ansible_doc_shows_options_examples_and_return_values(ansible, module):
                  f"corvane.ini.{module}:", "check_mode:", *MODULES[module]]:
         assert part in shown.stdout, part
     assert "WARNING" not in shown.stderr, shown.stderr
+
+
+def test_the_pages_install_into_a_collections_path_of_ones_own_runs_as_written(ansible, tmp_path):
+    """docs/ansible.md's two commands for a collections path of one's own,
+    run as the page gives them (the tarball's version put in)."""
+    page = (Path(__file__).parents[2] / "docs" / "ansible.md").read_text()
+    block = next(b for b in re.findall(r"```sh\n(.*?)```", page, re.S) if "install -p" in b)
+    tarball = os.environ["CORVANE_COLLECTION"]
+    lines = [line.replace("build/dist/corvane-ini-<version>.tar.gz", tarball)
+             for line in block.strip().splitlines()]
+    (tmp_path / "app.ini").write_text("[db]\nport = 5432\n")
+    (tmp_path / "site.yml").write_text(json.dumps([{
+        "hosts": "localhost", "gather_facts": False, "connection": "local",
+        "vars": {"ansible_python_interpreter": str(ansible.python)},
+        "tasks": [
+            {"corvane.ini.read": {"path": str(tmp_path / "app.ini")}, "register": "app"},
+            {"assert": {"that": ["app.sections.db.port == '5432'"]}},
+        ]}]))
+    env = {"PATH": "/usr/bin:/bin", "HOME": str(ansible.home), "LANG": "C.UTF-8"}
+    for line in lines:
+        done = subprocess.run(["bash", "-c", line], cwd=tmp_path, env=env,
+                              capture_output=True, text=True)
+        assert done.returncode == 0, f"{line}\n{done.stdout}\n{done.stderr}"
