@@ -1,5 +1,3 @@
-#include <tuple>
-
 #include "core/hex_codec.hpp"
 #include "core/holdable.hpp"
 #include "core/keyed_collection.hpp"
@@ -80,100 +78,6 @@ ByteArray clsCorvane::RetrieveByteArray(const String& sSectionName, const String
     if (!bytes) throw messages::ByteArrayDecode(sKeyName, sSectionName, path_, *value);
     return std::move(*bytes);
   });
-}
-
-const FileState& clsCorvane::RefreshIfChanged() {
-  const FileState now = store_->State(path_);
-  const bool unchanged = now.version != kUnknownVersion && now.version == state_.version;
-  if (!unchanged) sections_->Refresh();
-  return state_;
-}
-
-void clsCorvane::AssignUtf8(std::string_view sSection, std::string_view sKey,
-                            std::string_view sValue) {
-  detail::RefuseUnholdableSectionName(sSection, path_);
-  detail::RefuseUnholdableKeyName(sKey, path_);
-  const std::string_view sectionName = names::Trim(sSection);
-  const std::string_view keyName = names::Trim(sKey);
-  // A refusal names the key and section as the tree holds them, which only
-  // a refusal looks up.
-  const auto held = [&] {
-    const String section = FromUtf8(sectionName);
-    const String key = FromUtf8(keyName);
-    const clsSection* const found = sections_->Find(section);
-    const std::optional<std::u16string_view> heldKey =
-        found ? found->keys_.HeldName(key) : std::nullopt;
-    return std::tuple(found ? found->Name() : section, heldKey ? String(*heldKey) : key,
-                      heldKey.has_value());
-  };
-  if (sValue.size() > MAX_PROFILE_CHARS && Utf16Length(sValue) > MAX_PROFILE_CHARS) {
-    const auto [section, key, _] = held();
-    throw messages::ValueTooLarge(key, section, path_);
-  }
-  if (holdable::HasIllegalChars<char>(sValue)) {
-    const auto [section, key, _] = held();
-    throw messages::ValueHasIllegalChars(key, section, path_);
-  }
-  const std::string stored = holdable::StoredForm<char>(sValue);
-  const WriteResult written = Wrote(store_->WriteStringUtf8(path_, sectionName, keyName, stored));
-  if (!written.ok()) {
-    const auto [section, key, keyHeld] = held();
-    if (written.status != WriteResult::Status::Unrepresentable) {
-      throw messages::WriteFailed(messages::kKey, path_, written.failure);
-    }
-    if (keyHeld || written.value_unrepresentable) {
-      throw messages::ValueUnrepresentable(key, section, path_);
-    }
-    throw messages::NameUnrepresentable(messages::kKeys, key, path_);
-  }
-  if (written.key_added) Learn(FromUtf8(sectionName), FromUtf8(keyName));
-}
-
-void clsCorvane::Learn(const String& section, const String& key) {
-  Owned<clsSection> newSection;
-  clsSection* found = sections_->Find(section);
-  if (!found) {
-    newSection = Owned<clsSection>(new clsSection(*sections_.get(), section));
-    found = newSection.get();
-  }
-  if (!found->keys_.HeldName(key)) found->keys_.elements_.Add(std::u16string_view(key));
-  if (newSection) sections_->elements_.Add(std::move(newSection));
-}
-
-bool clsCorvane::RemoveKeyLine(const String& sSection, const String& sKey) {
-  clsSection* const section = sections_->Find(sSection);
-  if (!section) return false;
-  clsKeys& keys = section->keys_;
-  const std::optional<std::u16string_view> held = keys.HeldName(sKey);
-  const String key = held ? String(*held) : detail::StoredName(sKey);
-  if (!held && !store_->LookUp(path_, section->Name(), key).line_held) return false;
-  keys.RaiseUnlessWritten(key, keys.Write(key, std::nullopt));
-  keys.Refresh();
-  return true;
-}
-
-WriteResult clsCorvane::StoreWrite(const String& section, const String& key,
-                                   const NullableString& value) {
-  return Wrote(store_->WriteString(path_, section, key, value));
-}
-
-WriteResult clsCorvane::StoreAddSection(const String& section) {
-  return Wrote(store_->AddSection(path_, section));
-}
-
-WriteResult clsCorvane::StoreDeleteSection(const String& section) {
-  return Wrote(store_->WriteSection(path_, section, std::nullopt));
-}
-
-WriteResult clsCorvane::Wrote(WriteResult result) {
-  // The tree follows the file's new version only where the write started
-  // from the version the tree holds; else another program wrote between.
-  const bool followed =
-      result.version_before != kUnknownVersion && result.version_before == state_.version;
-  if (result.version_after != state_.version) {
-    state_.version = followed ? result.version_after : kUnknownVersion;
-  }
-  return result;
 }
 
 }  // namespace corvane

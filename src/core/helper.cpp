@@ -9,11 +9,21 @@ clsHelper::clsHelper(std::shared_ptr<ProfileStore> store, std::shared_ptr<FileSy
     : store_(std::move(store)), fileSystem_(std::move(fileSystem)) {}
 
 Ref<clsCorvane> clsHelper::CreateNew(String& sFile, const String& sDirectory) {
-  return detail::Opening(store_, *fileSystem_).New(modMain::BuildPath(sDirectory, sFile));
+  const String path = modMain::BuildPath(sDirectory, sFile);
+  detail::Opening(*fileSystem_).New(path);
+  return Loaded(path);
 }
 
 Ref<clsCorvane> clsHelper::OpenExisting(String& sFile, const String& sDirectory) {
-  return detail::Opening(store_, *fileSystem_).Existing(modMain::BuildPath(sDirectory, sFile));
+  const String path = modMain::BuildPath(sDirectory, sFile);
+  detail::Opening(*fileSystem_).Existing(path);
+  return Loaded(path);
+}
+
+Ref<clsCorvane> clsHelper::Loaded(const String& path) const {
+  Ref<clsCorvane> file = clsCorvane::Create(store_);
+  file->SetFile(path);
+  return file;
 }
 
 }  // namespace corvane

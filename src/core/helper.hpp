@@ -20,6 +20,9 @@ class clsHelper {
   Ref<clsCorvane> OpenExisting(String& sFile, const String& sDirectory = {});
 
  private:
+  // The file object of the file at path, its tree loaded.
+  Ref<clsCorvane> Loaded(const String& path) const;
+
   std::shared_ptr<ProfileStore> store_;
   std::shared_ptr<FileSystem> fileSystem_;
 };

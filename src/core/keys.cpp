@@ -67,7 +67,7 @@ WriteResult clsKeys::Write(std::u16string_view key, const NullableString& value)
   if (value && holdable::HasIllegalChars<char16_t>(*value)) {
     throw messages::ValueHasIllegalChars(String(key), Parent().Name(), file.File());
   }
-  return file.StoreWrite(Parent().Name(), String(key), LineValue(value));
+  return file.Store().WriteString(file.File(), Parent().Name(), String(key), LineValue(value));
 }
 
 void clsKeys::RaiseUnlessWritten(std::u16string_view key, const WriteResult& result) const {

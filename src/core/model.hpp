@@ -89,34 +89,8 @@ class clsCorvane final : public Node {
   // Reads a key's hexadecimal text back as bytes with lower bound 1. Wraps.
   ByteArray RetrieveByteArray(const String& sSectionName, const String& sKeyName);
 
-  // For the UTF-8 interface, which answers from the file as it is at each
-  // call; the automation surface calls neither, its collections stay as
-  // loaded or refreshed.
-  //
-  // Reloads the tree when the file changed since this object loaded it or
-  // last wrote it (the store tells at no cost); answers the file's state,
-  // which says why the file cannot be read when it cannot. Passes.
-  const FileState& RefreshIfChanged();
-  // The file's state as the tree holds it: what the last load found, then
-  // this object's own writes.
-  const FileState& LastLoad() const { return state_; }
-  // Writes the value into the key, adding the key, and its section, to the
-  // file and the tree where they are missing, in one store write; names are
-  // taken as the file reads them back (trimmed). Names and value are UTF-8
-  // (valid) and go to the store as given; the tree learns only of a key the
-  // write added. Raises errIllegalChars, errValueTooLarge or errWriteFailed,
-  // having changed nothing. Passes.
-  void AssignUtf8(std::string_view sSection, std::string_view sKey, std::string_view sValue);
-  // Deletes the first line of the key's name from a section the tree holds:
-  // the key's, or a line without '=' of that name, which is no key of the
-  // tree yet goes as the platform's delete of the name takes it. Reads the
-  // section's key names again, which may hold a repeat of the name.
-  // Answers whether there was such a line. Raises errWriteFailed, having
-  // changed nothing. Passes.
-  bool RemoveKeyLine(const String& sSection, const String& sKey);
-
  private:
-  friend class detail::Opening;
+  friend class clsHelper;
   friend class clsSections;
   friend class clsKeys;
   friend class clsKey;
@@ -128,23 +102,9 @@ class clsCorvane final : public Node {
   void SetFile(const String& path);
   ProfileStore& Store() const { return *store_; }
 
-  // The store's writes, which every member of the tree makes through these,
-  // so that the file object knows whether its tree still matches the file.
-  WriteResult StoreWrite(const String& section, const String& key, const NullableString& value);
-  WriteResult StoreAddSection(const String& section);
-  WriteResult StoreDeleteSection(const String& section);
-  WriteResult Wrote(WriteResult result);
-  // Adds the key, and its section, to the tree where it lacks them.
-  void Learn(const String& section, const String& key);
-  // Takes the state of the file that the tree was just loaded from.
-  void Loaded(FileState state) { state_ = std::move(state); }
-
   String path_;
   std::shared_ptr<ProfileStore> store_;
   Owned<clsSections> sections_;
-  // The version of the file the tree holds the names of; kUnknownVersion
-  // once the store could not tell or another program wrote in between.
-  FileState state_;
 };
 
 // The sections of one file, in file order.

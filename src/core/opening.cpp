@@ -12,12 +12,11 @@ constexpr int kLooks = 3;  // tries of ExistingOrNew before it takes what is the
 // Runs an opening step; the one lower-layer condition the operation owns
 // becomes errBadPath, every other error gets the helper as its source.
 template <class Work>
-Ref<clsCorvane> Translating(const Condition& condition,
-                            AutomationError (*translated)(const String&), const String& path,
-                            Work&& work) {
-  return Wrapped(messages::kHelper, [&] {
+void Translating(const Condition& condition, AutomationError (*translated)(const String&),
+                 const String& path, Work&& work) {
+  Wrapped(messages::kHelper, [&] {
     try {
-      return work();
+      work();
     } catch (const AutomationError& e) {
       if (e.Number() == condition.number) throw translated(path);
       throw;
@@ -27,27 +26,25 @@ Ref<clsCorvane> Translating(const Condition& condition,
 
 }  // namespace
 
-Ref<clsCorvane> Opening::Existing(const String& path) const {
-  return Translating(errBadFileNameOrNumber, messages::BadFileName, path, [&] {
+void Opening::Existing(const String& path) const {
+  Translating(errBadFileNameOrNumber, messages::BadFileName, path, [&] {
     if (!fileSystem_.IsFile(path)) throw messages::FileMissing(path);
-    return Loaded(path);
   });
 }
 
-Ref<clsCorvane> Opening::New(const String& path) const {
-  return Translating(errPathNotFound, messages::PathNotFound, path, [&] {
+void Opening::New(const String& path) const {
+  Translating(errPathNotFound, messages::PathNotFound, path, [&] {
     if (!Created(path)) throw messages::FileExists(path);
-    return Loaded(path);
   });
 }
 
-Ref<clsCorvane> Opening::ExistingOrNew(const String& path) const {
-  return Wrapped(messages::kHelper, [&] {
+void Opening::ExistingOrNew(const String& path) const {
+  Wrapped(messages::kHelper, [&] {
     try {
       // Each look may lose a race with another program creating or deleting
       // the file; the next one then finds what that program left.
       for (int look = 0; look < kLooks; ++look) {
-        if (fileSystem_.IsFile(path) || Created(path)) return Loaded(path);
+        if (fileSystem_.IsFile(path) || Created(path)) return;
       }
     } catch (const AutomationError& e) {
       if (e.Number() == errBadFileNameOrNumber.number) throw messages::BadFileName(path);
@@ -67,12 +64,6 @@ bool Opening::Created(const String& path) const {
     if (e.Number() == errPathNotFound.number || e.Number() == errBadFileNameOrNumber.number) throw;
     throw messages::CreateFailed(path, e);
   }
-}
-
-Ref<clsCorvane> Opening::Loaded(const String& path) const {
-  Ref<clsCorvane> file = clsCorvane::Create(store_);
-  file->SetFile(path);
-  return file;
 }
 
 }  // namespace corvane::detail

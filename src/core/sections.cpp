@@ -33,7 +33,7 @@ void clsSections::Refresh() {
   detail::Wrapped(messages::kSections, [&] {
     elements_.Clear();
     Loader loader(*this);
-    Parent().Loaded(Parent().Store().LoadTree(Parent().File(), loader));
+    Parent().Store().LoadTree(Parent().File(), loader);
   });
 }
 
@@ -65,7 +65,7 @@ Ref<clsSection> clsSections::Add(const String& sSectionName) {
     // The file may hold the section although the tree does not know it yet
     // (another program added it): the store then adds nothing, rather than
     // wipe its keys.
-    const WriteResult added = Parent().StoreAddSection(name);
+    const WriteResult added = Parent().Store().AddSection(Parent().File(), name);
     if (added.status == WriteResult::Status::Held)
       throw messages::SectionExists(sSectionName, path);
     detail::RaiseUnlessNameWritten(messages::kSections, added, sSectionName, path);
@@ -84,7 +84,8 @@ void clsSections::Remove(const String& sSectionName) {
     // No section of the tree has a blank name, and for the store it names
     // the lines before the first header.
     if (name.empty()) throw messages::SectionNotFound(sSectionName, path);
-    detail::RaiseUnlessNameWritten(messages::kSections, Parent().StoreDeleteSection(name),
+    detail::RaiseUnlessNameWritten(messages::kSections,
+                                   Parent().Store().WriteSection(path, name, std::nullopt),
                                    sSectionName, path);
     elements_.Remove(name);
   });

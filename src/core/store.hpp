@@ -11,11 +11,6 @@
 
 namespace corvane {
 
-// A mark of a file's content that changes whenever anyone changes it:
-// equal marks of one path mean the same content. kUnknownVersion is what a
-// store answers where it cannot tell, and it never counts as unchanged.
-inline constexpr std::uint64_t kUnknownVersion = 0;
-
 // Why a store could not read or write a file: the Windows error code, and
 // the operating system's own words for it ("Permission denied") where the
 // store has them.
@@ -26,7 +21,6 @@ struct StoreFailure {
 
 // What a look at a file found.
 struct FileState {
-  std::uint64_t version = kUnknownVersion;
   // Why a file that is there could not be read; none when it could, and
   // when nothing is there (a missing file reads as empty).
   std::optional<StoreFailure> unreadable;
@@ -52,6 +46,19 @@ struct KeyLookupUtf8 {
   std::optional<std::string> value;
   bool not_utf8 = false;
   std::optional<StoreFailure> unreadable;  // as FileState's
+  bool line_held = false;                  // as KeyLookup's
+};
+
+// Names listed in UTF-8, as the UTF-8 interface lists them: the first of
+// each name (case ignored) in file order, as the tree would hold them.
+struct NamesUtf8 {
+  std::vector<std::string> names;
+  // A name UTF-8 cannot give unchanged, as the tree would hold it; names
+  // are then left out.
+  std::optional<String> not_utf8;
+  // For a listing of keys: whether the section is there, keys or none.
+  bool section_held = false;
+  std::optional<StoreFailure> unreadable;  // as FileState's
 };
 
 // What a read of a whole file found: its bytes (none for a missing file),
@@ -72,10 +79,6 @@ struct WriteResult {
   Status status = Status::Written;
   StoreFailure failure;                // for Failed
   bool value_unrepresentable = false;  // for Unrepresentable: the value, not a name
-  // The file's version (FileState's) the write found, and the one it left;
-  // kUnknownVersion where the store cannot tell.
-  std::uint64_t version_before = kUnknownVersion;
-  std::uint64_t version_after = kUnknownVersion;
   // For a write of a key's value: the file held no key of the name before
   // (no line, or a bare line without '='), so that a listing shows it now.
   bool key_added = false;
@@ -137,7 +140,7 @@ class ProfileStore {
   virtual FileState LoadTree(const String& path, TreeBuilder& builder);
 
   // The file's state now, at no more cost than a read. This one knows no
-  // version and no failure.
+  // failure.
   virtual FileState State(const String& path);
 
   // The value of the key's first line (section and key names trimmed),
@@ -156,6 +159,14 @@ class ProfileStore {
   // names nor the value go through UTF-16.
   virtual KeyLookupUtf8 LookUpUtf8(const String& path, std::string_view section,
                                    std::string_view key);
+
+  // The first of each section name, and the first of each key name of the
+  // first section of a name (trimmed, any case; section a valid UTF-8 name
+  // that is not blank), in UTF-8. These ask SectionNames and KeyNames; a
+  // store that holds UTF-8 text overrides them, so that no name goes
+  // through UTF-16.
+  virtual NamesUtf8 SectionNamesUtf8(const String& path);
+  virtual NamesUtf8 KeyNamesUtf8(const String& path, std::string_view section);
 
   // Sets the key's value, creating key, section and file as needed;
   // a null value deletes the key's line. A blank section name, which would

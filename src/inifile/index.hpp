@@ -114,6 +114,9 @@ class Index {
       if (const std::optional<TextView<Unit>> name = KeyNameOf(line)) visit(*name);
     }
   }
+  // Whether no two lines of the section answer to one key name, so that
+  // any line of a key is its first; learnt once per section.
+  bool KeyNamesDiffer(std::size_t section) const;
   // How many names ForEachKeyName visits at most, to reserve for.
   std::size_t KeyNameBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
@@ -153,9 +156,6 @@ class Index {
   std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
   // The line with its line ending.
   TextView<Unit> LineWithEnding(std::size_t line) const;
-  // Whether no two lines of the section answer to one key name, so that
-  // any line of a key is its first; learnt once per section.
-  bool KeyNamesDiffer(std::size_t section) const;
   // Where the section's text starts and ends (after its header, up to the next).
   std::size_t BodyBegin(const SectionSpan& section) const;
   std::size_t BodyEnd(const SectionSpan& section) const;

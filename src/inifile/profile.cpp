@@ -103,6 +103,47 @@ class LookupName<char16_t> {
   std::u16string_view view_;
 };
 
+// A name of the file in UTF-8, or none where UTF-8 cannot give it unchanged.
+std::optional<std::string> NameUtf8(std::string_view name) {
+  if (!IsUtf8(name)) return std::nullopt;
+  return std::string(name);
+}
+std::optional<std::string> NameUtf8(std::u16string_view name) { return StoredUtf8(name); }
+
+// Adds a listed name to listing, or marks the listing as not UTF-8.
+template <class Unit>
+void List(TextView<Unit> name, NamesUtf8& listing) {
+  if (listing.not_utf8) return;
+  if (std::optional<std::string> utf8 = NameUtf8(name)) {
+    listing.names.push_back(std::move(*utf8));
+  } else {
+    listing.not_utf8 = Decode(name);
+    listing.names.clear();
+  }
+}
+
+// The section's lines hold a key name twice, as one key to the tree.
+template <class Index>
+void ForEachFirstKeyName(const Index& index, std::size_t section, auto&& visit) {
+  if (index.KeyNamesDiffer(section)) {
+    index.ForEachKeyName(section, visit);
+    return;
+  }
+  using View = TextView<UnitOf<Index>>;
+  std::vector<View> seen;
+  names::NameSlots slots;
+  slots.Reset(index.KeyNameBound(section), 1);
+  index.ForEachKeyName(section, [&](const View name) {
+    const std::size_t hash = FoldedHash(name);
+    if (slots.Find(hash, [&](std::size_t at) { return EqualsIgnoringCase(seen[at], name); })) {
+      return;
+    }
+    slots.Enter(seen.size(), hash);
+    seen.push_back(name);
+    visit(name);
+  });
+}
+
 template <class Unit>
 Edit<Unit> Refused() {
   return {EditKind::Unrepresentable, {}};
@@ -204,10 +245,13 @@ KeyLookupUtf8 LookUpUtf8(const Document& document, std::string_view section, std
   return document.Visit([&](const auto& index) -> KeyLookupUtf8 {
     using Unit = UnitOf<decltype(index)>;
     KeyLookupUtf8 lookup;
-    const auto read = [&](TextView<Unit> s, TextView<Unit> k) {
+    const auto read = [&](TextView<Unit> s, TextView<Unit> k) -> std::optional<TextView<Unit>> {
       // A read by key trims the section's name; the section listing does not.
       const std::optional<std::size_t> found = index.FindSection(Trim(s));
-      return found ? index.ReadKey(*found, k) : std::nullopt;
+      if (!found) return std::nullopt;
+      const auto value = index.ReadKey(*found, k);
+      lookup.line_held = value || index.HoldsLineOfKey(*found, k);
+      return value;
     };
     if constexpr (std::is_same_v<Unit, char>) {
       // The file's own bytes, which the value keeps unless they are no UTF-8.
@@ -219,14 +263,39 @@ KeyLookupUtf8 LookUpUtf8(const Document& document, std::string_view section, std
         lookup.not_utf8 = true;
       }
     } else {
-      const String s = FromUtf8(section);
-      const String k = FromUtf8(key);
-      const auto value = read(s, k);
+      const auto value = read(FromUtf8(section), FromUtf8(key));
       if (!value) return lookup;
       lookup.value = StoredUtf8(*value);
       lookup.not_utf8 = !lookup.value;
     }
     return lookup;
+  });
+}
+
+NamesUtf8 SectionNamesUtf8(const Document& document) {
+  return document.Visit([](const auto& index) {
+    NamesUtf8 listing;
+    listing.names.reserve(index.SectionCount());
+    index.ForEachFirstNamedSection([&](const auto name, std::size_t) { List(name, listing); });
+    return listing;
+  });
+}
+
+NamesUtf8 KeyNamesUtf8(const Document& document, std::string_view section) {
+  return document.Visit([&](const auto& index) {
+    using Unit = UnitOf<decltype(index)>;
+    NamesUtf8 listing;
+    std::optional<std::size_t> found;
+    if constexpr (std::is_same_v<Unit, char>) {
+      found = index.FindSection(section);
+    } else {
+      found = index.FindSection(FromUtf8(section));
+    }
+    if (!found) return listing;
+    listing.section_held = true;
+    listing.names.reserve(index.KeyNameBound(*found));
+    ForEachFirstKeyName(index, *found, [&](const TextView<Unit> name) { List(name, listing); });
+    return listing;
   });
 }
 

@@ -25,6 +25,11 @@ KeyLookup LookUp(const Document& document, const String& section, const String& 
 // The same with names (valid UTF-8) and value in UTF-8: a UTF-8 file's own
 // bytes, which must be valid UTF-8 (else not_utf8).
 KeyLookupUtf8 LookUpUtf8(const Document& document, std::string_view section, std::string_view key);
+// The first of each section name, and of each key name of the section (a
+// valid UTF-8 name, trimmed and not blank), as ProfileStore's listings in
+// UTF-8: a UTF-8 file's own bytes, each checked once to be valid UTF-8.
+NamesUtf8 SectionNamesUtf8(const Document& document);
+NamesUtf8 KeyNamesUtf8(const Document& document, std::string_view section);
 
 // What an edit makes of a file: nothing to do, the file's new bytes, or
 // nothing because the file cannot hold what was asked for or already holds

@@ -20,7 +20,7 @@ FileState TextStore::LoadTree(const String& path, TreeBuilder& builder) {
   return State(path);
 }
 
-FileState TextStore::State(const String&) { return {version_, std::nullopt}; }
+FileState TextStore::State(const String&) { return {std::nullopt}; }
 
 NullableString TextStore::ReadString(const String&, const String& section, const String& key) {
   return inifile::ReadString(*document_, section, key);
@@ -32,6 +32,14 @@ KeyLookup TextStore::LookUp(const String&, const String& section, const String& 
 
 KeyLookupUtf8 TextStore::LookUpUtf8(const String&, std::string_view section, std::string_view key) {
   return inifile::LookUpUtf8(*document_, section, key);
+}
+
+NamesUtf8 TextStore::SectionNamesUtf8(const String&) {
+  return inifile::SectionNamesUtf8(*document_);
+}
+
+NamesUtf8 TextStore::KeyNamesUtf8(const String&, std::string_view section) {
+  return inifile::KeyNamesUtf8(*document_, section);
 }
 
 WriteResult TextStore::WriteString(const String&, const String& section, const String& key,
@@ -57,13 +65,10 @@ FileBytes TextStore::Bytes(const String&) { return {document_->bytes(), std::nul
 
 WriteResult TextStore::Take(Change change) {
   WriteResult answer = AnswerWithoutBytes(change.kind);
-  answer.version_before = version_;
   if (change.kind == EditKind::Changed) {
     document_ = std::move(change.document);
-    ++version_;
     answer.key_added = change.key_added;
   }
-  answer.version_after = version_;
   return answer;
 }
 

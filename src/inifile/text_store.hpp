@@ -27,6 +27,8 @@ class TextStore final : public ProfileStore {
   KeyLookup LookUp(const String& path, const String& section, const String& key) override;
   KeyLookupUtf8 LookUpUtf8(const String& path, std::string_view section,
                            std::string_view key) override;
+  NamesUtf8 SectionNamesUtf8(const String& path) override;
+  NamesUtf8 KeyNamesUtf8(const String& path, std::string_view section) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult WriteStringUtf8(const String& path, std::string_view section, std::string_view key,
@@ -41,7 +43,6 @@ class TextStore final : public ProfileStore {
   WriteResult Take(Change change);
 
   std::shared_ptr<const Document> document_;
-  std::uint64_t version_ = kUnknownVersion + 1;
 };
 
 // The file system beside a TextStore: the text's one file is there, and no

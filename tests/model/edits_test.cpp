@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/utf8_edits.hpp"
 #include "support.hpp"
 
 namespace corvane::testing {
@@ -153,18 +154,23 @@ TEST_F(Edits, FailedWritesChangeNothingInTheTree) {
   }
 }
 
-// A UTF-8 assignment through a store that converts once: the tree learns of
-// a key the write added (a bare line's too), and of nothing else.
-TEST_F(Edits, AUtf8AssignmentTellsTheTreeOnlyOfAKeyItAdded) {
+// A UTF-8 assignment through a store that converts once: names trimmed,
+// the value in the form that reads back as itself, and the listings in
+// UTF-8 hold what the tree of the file holds.
+TEST_F(Edits, AUtf8AssignmentWritesWhatTheTreeReadsBack) {
   file = Open(u"[Sec]\nKey=1\nbare\n[Other]\nx=2\n");
-  file->AssignUtf8(" sec ", "KEY", "2");
-  file->AssignUtf8("Sec", "bare", "3");
-  file->AssignUtf8("caf\xC3\xA9", " k ", "\xC3\xA9 ");
+  detail::AssignUtf8(*store, kPath, " sec ", "KEY", "2");
+  detail::AssignUtf8(*store, kPath, "Sec", "bare", "3");
+  detail::AssignUtf8(*store, kPath, "caf\xC3\xA9", " k ", "\xC3\xA9 ");
   EXPECT_EQ(store->Text(kPath),
             u"[Sec]\nKey=2\nbare=3\n[Other]\nx=2\n[caf\u00e9]\nk=\"\u00e9 \"\n");
+  file = Open(store->Text(kPath));
+  using Utf8Names = std::vector<std::string>;
+  EXPECT_EQ(store->SectionNamesUtf8(kPath).names, (Utf8Names{"Sec", "Other", "caf\xC3\xA9"}));
   EXPECT_EQ(NamesOf(file->Sections()), (Names{u"Sec", u"Other", u"caf\u00e9"}));
-  EXPECT_EQ(NamesOf(file->GetSection(u"Sec")->Keys()), (Names{u"Key", u"bare"}));
-  EXPECT_EQ(NamesOf(file->GetSection(u"CAF\u00c9")->Keys()), (Names{u"k"}));
+  EXPECT_EQ(store->KeyNamesUtf8(kPath, "Sec").names, (Utf8Names{"Key", "bare"}));
+  EXPECT_EQ(store->KeyNamesUtf8(kPath, "CAF\xC3\x89").names, (Utf8Names{"k"}));
+  EXPECT_FALSE(store->KeyNamesUtf8(kPath, "none").section_held);
 }
 
 // A refused UTF-8 assignment raises what the tree's own edit of the same key raises.
@@ -193,10 +199,13 @@ TEST_F(Edits, AUtf8AssignmentIsRefusedAsTheTreesEditIs) {
   };
   for (const Case& c : cases) {
     store->failWrites = c.answer;
-    EXPECT_EQ(Refused([&] { file->AssignUtf8("sec", c.key, c.value); }), Refused(c.edit)) << c.name;
+    EXPECT_EQ(Refused([&] { detail::AssignUtf8(*store, kPath, "sec", c.key, c.value); }),
+              Refused(c.edit))
+        << c.name;
   }
   store->failWrites.reset();
-  EXPECT_NO_THROW(file->AssignUtf8("Sec", "Key", tooLarge.substr(2))) << "the longest value";
+  EXPECT_NO_THROW(detail::AssignUtf8(*store, kPath, "Sec", "Key", tooLarge.substr(2)))
+      << "the longest value";
 }
 
 TEST_F(Edits, RemovingASectionDeletesItWithItsKeys) {

@@ -5,15 +5,7 @@
 
 namespace corvane::testing {
 
-void MemoryStore::Put(const String& path, const String& text) {
-  files_[path] = *ToUtf8(text);
-  versions_[path] = ++last_version_;
-}
-
-FileState MemoryStore::State(const String& path) {
-  const auto found = versions_.find(path);
-  return {found == versions_.end() ? kUnknownVersion : found->second, std::nullopt};
-}
+void MemoryStore::Put(const String& path, const String& text) { files_[path] = *ToUtf8(text); }
 
 KeyLookup MemoryStore::LookUp(const String& path, const String& section, const String& key) {
   ++readCalls;
@@ -51,14 +43,10 @@ WriteResult MemoryStore::Write(const String& path, const Edit& edit) {
   ++writeCalls;
   if (failWrites) return *failWrites;
   const inifile::Change change = edit(inifile::Document(files_[path]));
-  const std::uint64_t before = State(path).version;
   WriteResult answer = inifile::AnswerWithoutBytes(change.kind);
   if (change.kind == inifile::EditKind::Changed) {
     files_[path] = change.document->bytes();
-    versions_[path] = ++last_version_;
   }
-  answer.version_before = before;
-  answer.version_after = State(path).version;
   return answer;
 }
 

@@ -11,8 +11,7 @@ namespace corvane::testing {
 
 // A profile store over files held in memory and the real parser and line
 // editor, so that the object model's tests see what a file would hold. It
-// counts its calls, gives each content of a file a new version, and can be
-// told to fail its writes.
+// counts its calls and can be told to fail its writes.
 class MemoryStore : public ProfileStore {
  public:
   // Replaces the file's content with the text, in UTF-8.
@@ -24,7 +23,6 @@ class MemoryStore : public ProfileStore {
   std::vector<String> KeyNames(const String& path, const String& section) override;
   NullableString ReadString(const String& path, const String& section, const String& key) override;
   KeyLookup LookUp(const String& path, const String& section, const String& key) override;
-  FileState State(const String& path) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult AddSection(const String& path, const String& section) override;
@@ -45,8 +43,6 @@ class MemoryStore : public ProfileStore {
   WriteResult Write(const String& path, const Edit& edit);
 
   std::map<String, std::string> files_;
-  std::map<String, std::uint64_t> versions_;
-  std::uint64_t last_version_ = kUnknownVersion;
 };
 
 }  // namespace corvane::testing

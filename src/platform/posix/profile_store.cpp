@@ -141,10 +141,9 @@ bool PosixProfileStore::Read(CachedFile& file, int fd, const struct stat& status
   // Judged after the bytes were read, so that a write under way while they
   // were falls within the window.
   file.read_too_soon = TooRecentToVouch(identity);
-  // The same bytes keep their parse and their version: only a change makes a new one.
+  // The same bytes keep their parse: only a change makes a new one.
   if (!file.document || file.document->bytes() != *bytes) {
     file.document = std::make_shared<const inifile::Document>(std::move(*bytes));
-    file.version = ++last_version_;
   }
   file.identity = identity;
   file.fresh_at = mark;
@@ -155,7 +154,6 @@ bool PosixProfileStore::Read(CachedFile& file, int fd, const struct stat& status
 void PosixProfileStore::Forget(CachedFile& file) {
   file.document.reset();
   file.identity = {};
-  file.version = kUnknownVersion;
   file.written_at = 0;
 }
 
@@ -229,7 +227,7 @@ const inifile::Document* PosixProfileStore::Load(const String& path) {
 
 FileState PosixProfileStore::State(const String& path) {
   FileState state;
-  if (const CachedFile* file = Load(path, state.unreadable)) state.version = file->version;
+  Load(path, state.unreadable);
   return state;
 }
 
@@ -247,7 +245,6 @@ FileState PosixProfileStore::LoadTree(const String& path, TreeBuilder& builder) 
   // One look at the file for the whole tree.
   FileState state;
   if (const CachedFile* file = Load(path, state.unreadable)) {
-    state.version = file->version;
     inifile::LoadTree(*file->document, builder);
   }
   return state;
@@ -272,7 +269,23 @@ KeyLookupUtf8 PosixProfileStore::LookUpUtf8(const String& path, std::string_view
   if (const CachedFile* file = Load(path, unreadable)) {
     return inifile::LookUpUtf8(*file->document, section, key);
   }
-  return {std::nullopt, false, std::move(unreadable)};
+  return {std::nullopt, false, std::move(unreadable), false};
+}
+
+NamesUtf8 PosixProfileStore::SectionNamesUtf8(const String& path) {
+  std::optional<StoreFailure> unreadable;
+  if (const CachedFile* file = Load(path, unreadable)) {
+    return inifile::SectionNamesUtf8(*file->document);
+  }
+  return {{}, std::nullopt, false, std::move(unreadable)};
+}
+
+NamesUtf8 PosixProfileStore::KeyNamesUtf8(const String& path, std::string_view section) {
+  std::optional<StoreFailure> unreadable;
+  if (const CachedFile* file = Load(path, unreadable)) {
+    return inifile::KeyNamesUtf8(*file->document, section);
+  }
+  return {{}, std::nullopt, false, std::move(unreadable)};
 }
 
 FileBytes PosixProfileStore::Bytes(const String& path) {
@@ -317,30 +330,24 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     return Failed(*failed);
   }
   CachedFile& file = Entry(*native);
-  // Edits document (of that version) and puts the result in place; none
+  // Edits document and puts the result in place; none
   // when another writer got in the way and the write must start over. mark
   // is a look's before the edit: only the write's own arrival may follow it
   // for the file to go on being this write's without a read.
-  const auto write = [&](const inifile::Document& document, std::uint64_t version,
-                         const struct stat* existing,
+  const auto write = [&](const inifile::Document& document, const struct stat* existing,
                          std::uint64_t mark) -> std::optional<WriteResult> {
     inifile::Change change = editor(document);
     if (change.kind != inifile::EditKind::Changed) {
-      WriteResult answer = inifile::AnswerWithoutBytes(change.kind);
-      answer.version_before = answer.version_after = version;
-      return answer;
+      return inifile::AnswerWithoutBytes(change.kind);
     }
     const ReplaceOutcome placed = ReplaceFile(target, change.document->bytes(), existing);
     if (placed.start_over) return std::nullopt;
     if (placed.error != 0) return Failed(placed.error);
     file.document = std::move(change.document);
     file.identity = placed.identity;
-    file.version = ++last_version_;
     file.fresh_at = file.written_at = mark;
     file.read_too_soon = TooRecentToVouch(placed.identity);
     WriteResult written = WriteResult::Ok();
-    written.version_before = version;
-    written.version_after = file.version;
     written.key_added = change.key_added;
     return written;
   };
@@ -351,8 +358,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
       // A new file is nobody else's yet, so it needs no lock: its rename fails
       // should another writer create it first, and the write starts over.
       const std::uint64_t mark = file.watch.Check(file.fresh_at).mark;
-      if (const auto result =
-              write(inifile::Document(std::string()), kUnknownVersion, nullptr, mark)) {
+      if (const auto result = write(inifile::Document(std::string()), nullptr, mark)) {
         return *result;
       }
       continue;
@@ -390,7 +396,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     }
     // Keeps the document whatever the editor's answer, as file's may change.
     const std::shared_ptr<const inifile::Document> document = file.document;
-    if (const auto result = write(*document, file.version, &locked, look.mark)) return *result;
+    if (const auto result = write(*document, &locked, look.mark)) return *result;
   }
   return WriteResult::Error(windows_codes::kSharingViolation, ReasonOf(EBUSY));
 }

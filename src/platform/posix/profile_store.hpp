@@ -27,8 +27,7 @@ namespace corvane::posix {
 // where no watch can be had, the file's device, inode, size, modification
 // and change times tell, at the cost of a stat, once its content was read
 // more than the clock's granularity after those times. A file that cannot
-// be read reads as nothing; LoadTree, State and LookUp tell why. Each
-// content of a file gets a new version, which a write answers too.
+// be read reads as nothing; LoadTree, State and LookUp tell why.
 //
 // Writes lock the file itself (flock), rebuild it from the current content
 // changing only the lines concerned, write it beside the target, fsync it
@@ -63,6 +62,8 @@ class PosixProfileStore : public ProfileStore {
   KeyLookup LookUp(const String& path, const String& section, const String& key) override;
   KeyLookupUtf8 LookUpUtf8(const String& path, std::string_view section,
                            std::string_view key) override;
+  NamesUtf8 SectionNamesUtf8(const String& path) override;
+  NamesUtf8 KeyNamesUtf8(const String& path, std::string_view section) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult WriteStringUtf8(const String& path, std::string_view section, std::string_view key,
@@ -77,7 +78,6 @@ class PosixProfileStore : public ProfileStore {
     PathWatch watch;  // watches nothing under WatchMechanism::None
     FileIdentity identity;
     std::shared_ptr<const inifile::Document> document;  // null until read, and while missing
-    std::uint64_t version = kUnknownVersion;            // FileState's, new with each content
     std::uint64_t fresh_at = 0;    // the watch's mark when the content was last known current
     std::uint64_t written_at = 0;  // the mark just before this store's own last write
     // Read within the clock's granularity of the file's times: a write
@@ -110,7 +110,6 @@ class PosixProfileStore : public ProfileStore {
 
   const WatchMechanism preferred_;
   std::unordered_map<std::string, CachedFile> cache_;
-  std::uint64_t last_version_ = kUnknownVersion;
   String last_path_;
   std::optional<std::string> last_native_;
   // The cache's entry for last_path_, once Load found one (entries stay put
