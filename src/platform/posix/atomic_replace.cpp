@@ -30,28 +30,27 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// Appends value's digits. Written out by hand: a formatted print costs more
+// than the rest of a small write's naming.
+void AppendHex(std::string& out, std::uint64_t value) {
+  const std::size_t at = out.size();
+  out.resize(at + kHexDigits);
+  for (std::size_t i = kHexDigits; i-- > 0; value >>= 4) {
+    out[at + i] = "0123456789abcdef"[value & 0xF];
+  }
 }
 
-// Written out by hand: a formatted print costs more than the rest of a small write's naming.
-std::string Hex(std::uint64_t value) {
-  std::string digits(kHexDigits, '0');
-  for (std::size_t i = kHexDigits; i-- > 0; value >>= 4)
-    digits[i] = "0123456789abcdef"[value & 0xF];
-  return digits;
-}
-
-// ".<hash of target's name>.": what every temporary name of target's starts
-// with, so that a stale one is known again. Two names that hash alike only
-// make one writer start over.
-std::string TempPrefix(const std::string& target) {
+// Appends ".<hash of target's name>.": what every temporary name of
+// target's starts with, so that a stale one is known again. Two names that
+// hash alike only make one writer start over.
+void AppendTempPrefix(std::string& out, std::string_view target) {
   std::uint64_t hash = kFnvOffset;
-  for (const char c : BaseNameOf(target)) {
+  for (const char c : target.substr(target.rfind('/') + 1)) {
     hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
   }
-  return "." + Hex(hash) + ".";
+  out += '.';
+  AppendHex(out, hash);
+  out += '.';
 }
 
 bool IsTempNameOf(std::string_view name, std::string_view prefix) {
@@ -59,12 +58,20 @@ bool IsTempNameOf(std::string_view name, std::string_view prefix) {
          name.back() == '~';
 }
 
-// A fresh temporary name for target, in its directory.
+// A fresh temporary name for target, in its directory, made in one string.
 std::string TempPath(const std::string& target) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   // The process id keeps apart the names of processes forked with one state.
   const std::uint64_t salt = static_cast<std::uint64_t>(::getpid()) * kFnvPrime;
-  return DirectoryOf(target) + "/" + TempPrefix(target) + Hex(random() ^ salt) + "~";
+  const std::size_t slash = target.rfind('/');
+  const std::size_t directory = slash == std::string::npos ? 0 : slash + 1;
+  std::string path;
+  path.reserve(directory + 2 * kHexDigits + 3);
+  path.append(target, 0, directory);
+  AppendTempPrefix(path, target);
+  AppendHex(path, random() ^ salt);
+  path += '~';
+  return path;
 }
 
 // Removes the temporary files of target's that killed writers left behind.
@@ -75,7 +82,8 @@ void RemoveStaleTemps(const std::string& target) {
   };
   const std::unique_ptr<DIR, CloseDirectory> listing(::opendir(directory.c_str()));
   if (!listing) return;
-  const std::string prefix = TempPrefix(target);
+  std::string prefix;
+  AppendTempPrefix(prefix, target);
   while (const dirent* entry = ::readdir(listing.get())) {
     if (IsTempNameOf(entry->d_name, prefix)) {
       ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);

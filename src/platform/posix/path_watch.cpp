@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -207,8 +208,16 @@ class Registry {
     Entry* entry;
     bool last;  // the path's last step: the file's own name
   };
+  // Events name every entry of a directory, most of them (a writer's
+  // temporary files) watched by no path: looked up as they come, unmade.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>()(name);
+    }
+  };
   struct Directory {
-    std::unordered_multimap<std::string, Link> names;
+    std::unordered_multimap<std::string, Link, NameHash, std::equal_to<>> names;
   };
 
   // Whether the instance is open, opening it where it is time to try.
@@ -322,7 +331,7 @@ class Registry {
       return;
     }
     if (event.len == 0) return;
-    const auto [from, to] = names.equal_range(event.name);
+    const auto [from, to] = names.equal_range(std::string_view(event.name));
     for (auto link = from; link != to; ++link) {
       const bool arrival = link->second.last && (event.mask & kArrivalEvents) != 0;
       const bool replaced = link->second.last && (event.mask & kEntryEvents) != 0;
