@@ -495,9 +495,7 @@ KeyLookup Win32ProfileStore::LookUp(const String& path, const String& section, c
   return lookup;
 }
 
-FileState Win32ProfileStore::State(const String& path) {
-  return {kUnknownVersion, Unreadable(path)};
-}
+FileState Win32ProfileStore::State(const String& path) { return {Unreadable(path)}; }
 
 WriteResult Win32ProfileStore::WriteString(const String& path, const String& section,
                                            const String& key, const NullableString& value) {

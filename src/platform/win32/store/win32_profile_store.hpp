@@ -50,7 +50,7 @@ class Win32ProfileStore final : public ProfileStore {
   // empty key from a missing one, and the file's own open to tell a file
   // that cannot be read.
   KeyLookup LookUp(const String& path, const String& section, const String& key) override;
-  // No version (every look counts as a change); a file that cannot be read.
+  // Whether the file can be read.
   FileState State(const String& path) override;
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
