@@ -23,6 +23,7 @@ install(TARGETS ${CORVANE_LIBRARIES} EXPORT CorvaneTargets
 # store stay inside the libraries.
 install(FILES ${PROJECT_SOURCE_DIR}/include/corvane/ini.hpp
               ${PROJECT_SOURCE_DIR}/include/corvane/error.hpp
+              ${PROJECT_SOURCE_DIR}/include/corvane/dialect.hpp
               ${PROJECT_BINARY_DIR}/include/corvane/version.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/corvane)
 install(EXPORT CorvaneTargets NAMESPACE Corvane:: FILE CorvaneTargets-${kind}.cmake

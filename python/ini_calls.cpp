@@ -6,21 +6,54 @@ namespace py = pybind11;
 
 namespace corvane::python {
 
-std::optional<std::string> Value(Ini& ini, const std::string& section, const py::handle& key) {
+std::optional<py::object> Value(Ini& ini, const std::string& section, const py::handle& key) {
   const std::string k = KeyName(key);
-  return ini.With([&](IniFile& file) { return file.Get(section, k); });
+  // Without the interpreter's lock: text and whether it is a flag, made
+  // into Python objects after.
+  const auto [held, flag] = ini.With([&](IniFile& file) {
+    std::optional<std::string> value = file.Get(section, k);
+    // A flag reads as "", and only an empty value is asked whether it is one.
+    const bool is_flag = value && value->empty() && file.IsFlag(section, k);
+    return std::pair(std::move(value), is_flag);
+  });
+  if (!held) return std::nullopt;
+  if (flag) return py::none();
+  return py::str(*held);
 }
 
 py::object ValueOr(Ini& ini, const std::string& section, const py::handle& key,
                    const py::object& fallback) {
-  std::optional<std::string> value = Value(ini, section, key);
-  return value ? py::object(py::str(*value)) : fallback;
+  std::optional<py::object> value = Value(ini, section, key);
+  return value ? *value : fallback;
 }
 
-void Assign(Ini& ini, const std::string& section, const py::handle& key, const py::handle& value) {
+void Assign(Ini& ini, const std::string& section, const py::handle& key, const py::handle& value,
+            bool uncomment) {
   const std::string k = KeyName(key);
+  const Uncomment mode = uncomment ? Uncomment::Yes : Uncomment::No;
+  if (value.is_none()) {
+    ini.With([&](IniFile& file) { file.SetFlag(section, k, mode); });
+    return;
+  }
+  if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+    std::vector<std::string> values;
+    for (const py::handle item : value) values.push_back(TextArgument(item, "value"));
+    ini.With([&](IniFile& file) { file.SetAll(section, k, values); });
+    return;
+  }
   const std::string v = TextArgument(value, "value");
-  ini.With([&](IniFile& file) { file.Set(section, k, v); });
+  ini.With([&](IniFile& file) { file.Set(section, k, v, mode); });
+}
+
+py::list ValuesOf(Ini& ini, const std::string& section, const py::handle& key) {
+  const std::string k = KeyName(key);
+  const std::vector<std::optional<std::string>> values =
+      ini.With([&](IniFile& file) { return file.GetAll(section, k); });
+  py::list list;
+  for (const std::optional<std::string>& value : values) {
+    list.append(value ? py::object(py::str(*value)) : py::object(py::none()));
+  }
+  return list;
 }
 
 bool Removed(Ini& ini, const std::string& section, const py::handle& key) {

@@ -16,15 +16,22 @@ namespace corvane::python {
 
 using Items = std::vector<std::pair<std::string, std::string>>;
 
-// The value of the key; none when the section or the key is not there.
-std::optional<std::string> Value(Ini& ini, const std::string& section, const pybind11::handle& key);
+// The value of the key as a str, None for a flag (a name alone on its
+// line); none when the section or the key is not there.
+std::optional<pybind11::object> Value(Ini& ini, const std::string& section,
+                                      const pybind11::handle& key);
 
 // The value as a str, or fallback when the section or the key is not there.
 pybind11::object ValueOr(Ini& ini, const std::string& section, const pybind11::handle& key,
                          const pybind11::object& fallback);
 
+// Writes a str as the key's value, None as a flag, a list or tuple of str
+// as its values; uncomment lets a missing key take its commented-out line.
 void Assign(Ini& ini, const std::string& section, const pybind11::handle& key,
-            const pybind11::handle& value);
+            const pybind11::handle& value, bool uncomment = false);
+
+// Every value of the key in file order, None for a flag; empty when not there.
+pybind11::list ValuesOf(Ini& ini, const std::string& section, const pybind11::handle& key);
 
 // Whether the key was there to delete.
 bool Removed(Ini& ini, const std::string& section, const pybind11::handle& key);

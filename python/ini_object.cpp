@@ -19,12 +19,20 @@ namespace corvane::python {
 
 namespace {
 
-using Opener = IniFile (*)(std::string_view);
+using Opener = IniFile (*)(std::string_view, Dialect);
 
-std::shared_ptr<Ini> Opened(const py::handle& path, Opener open) {
+// The dialect a name gives; ValueError for a name of none.
+Dialect DialectArgument(std::string_view name) {
+  if (const std::optional<Dialect> dialect = IniFile::DialectNamed(name)) return *dialect;
+  throw py::value_error("'" + std::string(name) +
+                        "' is no dialect; the dialects are profile, python, php, mysql");
+}
+
+std::shared_ptr<Ini> Opened(const py::handle& path, std::string_view dialect, Opener open) {
   const std::string given = PathArgument(path);
+  const Dialect reading = DialectArgument(dialect);
   py::gil_scoped_release released;
-  return std::make_shared<Ini>(open(given));
+  return std::make_shared<Ini>(open(given, reading));
 }
 
 // ini[name] = mapping: each key of the mapping set, the section added when
@@ -153,23 +161,50 @@ IniClass AddIniFileClass(py::module_& module) {
           "of the section, or fallback when it is not there.")
       .def(
           "set",
-          [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value) {
-            Assign(ini, SectionName(section), key, value);
-          },
-          py::arg("section"), py::arg("key"), py::arg("value"),
-          "set($self, section, key, value)\n--\n\n"
-          "Writes the value (a str), adding the section and the key when they are not\n"
-          "there. Raises RefusedError for a value the file cannot hold (a line break),\n"
+          [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value,
+             bool uncomment) { Assign(ini, SectionName(section), key, value, uncomment); },
+          py::arg("section"), py::arg("key"), py::arg("value"), py::kw_only(),
+          py::arg("uncomment") = false,
+          "set($self, section, key, value, *, uncomment=False)\n--\n\n"
+          "Writes the value (a str; None makes the key a flag, a list of str its values),\n"
+          "adding the section and the key when they are not there; with uncomment, a\n"
+          "missing key takes the place of its commented-out line. Raises RefusedError for\n"
+          "a value the file cannot hold (a line break) or its dialect cannot read back,\n"
           "FileError when the file cannot be written.")
       .def(
-          "remove",
+          "getlist",
           [](Ini& ini, const py::handle& section, const py::handle& key) {
-            return Removed(ini, SectionName(section), key);
+            return ValuesOf(ini, SectionName(section), key);
           },
           py::arg("section"), py::arg("key"),
-          "remove($self, section, key)\n--\n\n"
-          "Deletes the key's line; False, touching nothing, when the section or the key is\n"
-          "not there.")
+          "getlist($self, section, key)\n--\n\n"
+          "Every value of the key in file order (None for a flag); [] when the section or\n"
+          "the key is not there.")
+      .def(
+          "add",
+          [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value) {
+            const std::string s = SectionName(section);
+            const std::string k = KeyName(key);
+            const std::string v = TextArgument(value, "value");
+            ini.With([&](IniFile& file) { file.Add(s, k, v); });
+          },
+          py::arg("section"), py::arg("key"), py::arg("value"),
+          "add($self, section, key, value)\n--\n\n"
+          "Adds one more line of the key, after its last. Raises RefusedError where the\n"
+          "file's dialect reads no repeated key.")
+      .def(
+          "remove",
+          [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value) {
+            if (value.is_none()) return Removed(ini, SectionName(section), key);
+            const std::string s = SectionName(section);
+            const std::string k = KeyName(key);
+            const std::string v = TextArgument(value, "value");
+            return ini.With([&](IniFile& file) { return file.Remove(s, k, v); });
+          },
+          py::arg("section"), py::arg("key"), py::arg("value") = py::none(),
+          "remove($self, section, key, value=None)\n--\n\n"
+          "Deletes the key's line, or with a value only the lines of the key that read as\n"
+          "it; False, touching nothing, when there is none.")
       .def(
           "remove_section",
           [](Ini& ini, const py::handle& section) {
@@ -317,22 +352,34 @@ void AddIniFile(py::module_& module) {
   SectionClass sections = AddSectionClass(module);
   AddTypedReads(files, sections);
   module.def(
-      "open", [](const py::handle& path) { return Opened(path, &IniFile::Open); }, py::arg("path"),
-      "open(path)\n--\n\n"
+      "open",
+      [](const py::handle& path, std::string_view dialect) {
+        return Opened(path, dialect, &IniFile::Open);
+      },
+      py::arg("path"), py::kw_only(), py::arg("dialect") = "profile",
+      "open(path, *, dialect='profile')\n--\n\n"
       "Opens the existing INI file at path (str or os.PathLike), used exactly as given:\n"
-      "no extension is added, a relative path starts at the current directory. Raises\n"
+      "no extension is added, a relative path starts at the current directory, and\n"
+      "read by the dialect's rules (profile, python, php or mysql; ValueError for\n"
+      "another). Raises\n"
       "MissingFileError (a FileNotFoundError) when no file is there, FileError when the\n"
       "path cannot name a file, names a directory, or the file cannot be read.");
   module.def(
-      "create", [](const py::handle& path) { return Opened(path, &IniFile::Create); },
-      py::arg("path"),
-      "create(path)\n--\n\n"
+      "create",
+      [](const py::handle& path, std::string_view dialect) {
+        return Opened(path, dialect, &IniFile::Create);
+      },
+      py::arg("path"), py::kw_only(), py::arg("dialect") = "profile",
+      "create(path, *, dialect='profile')\n--\n\n"
       "Creates the file empty and opens it. Raises ExistingFileError (a FileExistsError)\n"
       "when something is at path, FileError when its directory is missing.");
   module.def(
-      "open_or_create", [](const py::handle& path) { return Opened(path, &IniFile::OpenOrCreate); },
-      py::arg("path"),
-      "open_or_create(path)\n--\n\n"
+      "open_or_create",
+      [](const py::handle& path, std::string_view dialect) {
+        return Opened(path, dialect, &IniFile::OpenOrCreate);
+      },
+      py::arg("path"), py::kw_only(), py::arg("dialect") = "profile",
+      "open_or_create(path, *, dialect='profile')\n--\n\n"
       "Opens the file, creating it empty first when nothing is there. Raises FileError\n"
       "when it cannot be created or what is there is not a file.");
 }

@@ -26,13 +26,13 @@ SectionClass AddSectionClass(py::module_& module) {
       .def(
           "__getitem__",
           [](Section& s, const py::handle& key) {
-            std::optional<std::string> value = Value(*s.ini, s.name, key);
+            std::optional<py::object> value = Value(*s.ini, s.name, key);
             if (!value) throw MissingName(s.ini->GivenPath(), s.name, KeyName(key));
             return *value;
           },
           py::arg("key"),
           "__getitem__($self, key)\n--\n\n"
-          "section[key]: the value; KeyError when the key is not there.")
+          "section[key]: the value, None for a flag; KeyError when the key is not there.")
       .def(
           "__setitem__",
           [](Section& s, const py::handle& key, const py::handle& value) {
@@ -40,7 +40,8 @@ SectionClass AddSectionClass(py::module_& module) {
           },
           py::arg("key"), py::arg("value"),
           "__setitem__($self, key, value)\n--\n\n"
-          "section[key] = value: writes the value (a str), adding the key when needed.")
+          "section[key] = value: writes the value (a str; None makes a flag, a list the\n"
+          "key's values), adding the key when needed.")
       .def(
           "__delitem__",
           [](Section& s, const py::handle& key) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/dialect.hpp"
 #include "corvane/error.hpp"
 
 // One INI file for C++ programs, in UTF-8: the object tree of model.hpp with
@@ -36,10 +37,21 @@
 // rather than being handed out altered. A file that is there but cannot be
 // read raises ErrorKind::FileFailed at every call that reads it.
 //
+// Each file is read by one dialect (dialect.hpp), given when opening: the
+// Windows profile functions' rules unless another is asked for. A dialect
+// changes what the file reads as, never what a write keeps. On Windows,
+// over the profile functions, only Dialect::Profile's reads and single
+// values are there; anything else raises errIllegalChars.
+//
 // One object is used by one thread at a time. A moved-from IniFile may only
 // be assigned to or destroyed.
 
 namespace corvane {
+
+// Whether a set may take the place of the key's commented-out line
+// (";date.timezone =" becomes "date.timezone = UTC" there) where the
+// section holds no line of the key.
+enum class Uncomment : bool { No, Yes };
 
 // What a typed read gives: bool, double, or an integer type other than the
 // character types.
@@ -58,20 +70,20 @@ class CORVANE_API IniFile {
   // FileFailed when the file cannot be read.
   //   corvane::IniFile ini = corvane::IniFile::Open("/etc/app.conf");
   //   std::cout << ini.Sections().size();  // 3
-  static IniFile Open(std::string_view path);
+  static IniFile Open(std::string_view path, Dialect dialect = Dialect::Profile);
 
   // Creates the file empty (failing if anything is at path) and opens it.
   // Raises errFileExistence when something is there, errBadPath when its
   // directory is missing.
   //   corvane::IniFile ini = corvane::IniFile::Create("new.ini");
   //   std::cout << ini.Sections().size();  // 0
-  static IniFile Create(std::string_view path);
+  static IniFile Create(std::string_view path, Dialect dialect = Dialect::Profile);
 
   // Opens the file, creating it empty first when nothing is there. Raises
   // as Create does, and as Open does for what is there.
   //   corvane::IniFile ini = corvane::IniFile::OpenOrCreate("app.ini");
   //   ini.Set("db", "host", "localhost");
-  static IniFile OpenOrCreate(std::string_view path);
+  static IniFile OpenOrCreate(std::string_view path, Dialect dialect = Dialect::Profile);
 
   // Opens INI text held in memory, read as a file of these bytes is read
   // (UTF-8, or UTF-16 after its byte order mark); name stands for the file
@@ -81,7 +93,14 @@ class CORVANE_API IniFile {
   //   corvane::IniFile ini = corvane::IniFile::FromText("<stdin>", "[db]\nport=5432\n");
   //   ini.Set("db", "port", "5433");
   //   std::cout << ini.Text();  // [db] port=5433, each line ended by \n
-  static IniFile FromText(std::string_view name, std::string text);
+  static IniFile FromText(std::string_view name, std::string text,
+                          Dialect dialect = Dialect::Profile);
+
+  // The dialect a name gives: "profile", "python", "php" or "mysql";
+  // nullopt for any other. And the name of each.
+  //   std::cout << (corvane::IniFile::DialectNamed("php") == corvane::Dialect::Php);  // 1
+  static std::optional<Dialect> DialectNamed(std::string_view name);
+  static std::string_view NameOf(Dialect dialect);
 
   IniFile(IniFile&&) noexcept;
   IniFile& operator=(IniFile&&) noexcept;
@@ -91,7 +110,9 @@ class CORVANE_API IniFile {
   //   std::cout << corvane::IniFile::Open("app.conf").Path();  // app.conf
   const std::string& Path() const;
 
-  // The section names in file order, each spelt as the file spells it.
+  // The section names in file order, each spelt as the file spells it;
+  // "" first where the dialect reads keys before the first header and
+  // there are some (which every call below names by "").
   //   for (const std::string& s : ini.Sections()) std::cout << s << '\n';
   //   // db
   std::vector<std::string> Sections() const;
@@ -114,6 +135,20 @@ class CORVANE_API IniFile {
   //   std::cout << ini.Get("db", "host").value_or("?");  // localhost
   //   std::cout << ini.Get("db", "port").has_value();    // 0
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+  // Every value of the key in file order, where the dialect reads repeated
+  // lines of a key (which Get reads one of, by the dialect's rule); a flag
+  // (a name alone on its line, which Get reads as "") is nullopt. Empty
+  // when the section or the key is not there.
+  //   for (const auto& v : ini.GetAll("Service", "Environment")) std::cout << *v << '\n';
+  std::vector<std::optional<std::string>> GetAll(std::string_view section,
+                                                 std::string_view key) const;
+
+  // Whether the key is a flag: the line Get reads is its name alone.
+  //   std::cout << corvane::IniFile::FromText("my.cnf", "[mysqld]\nskip-name-resolve\n",
+  //                                           corvane::Dialect::Mysql)
+  //                    .IsFlag("mysqld", "skip-name-resolve");  // 1
+  bool IsFlag(std::string_view section, std::string_view key) const;
 
   // Get, with fallback when the section or the key is not there.
   //   std::cout << ini.GetOr("db", "port", "5432");  // 5432
@@ -146,14 +181,44 @@ class CORVANE_API IniFile {
   // when the file cannot be written, having changed no byte of the file.
   //   ini.Set("db", "port", "5433");
   //   std::cout << *ini.Get("db", "port");  // 5433
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  //
+  // In any dialect but Profile, or with Uncomment::Yes, the line is written
+  // as the file's dialect writes it: an inline comment after the value
+  // kept, the value quoted as that program reads quotes, a value on
+  // continuation lines replaced whole, and a new line "k = v" where the
+  // section's (else the file's) key lines are so, "k=v" otherwise.
+  //   ini.Set("Date", "date.timezone", "UTC", corvane::Uncomment::Yes);
+  void Set(std::string_view section, std::string_view key, std::string_view value,
+           Uncomment uncomment = Uncomment::No);
+
+  // Makes the key a flag, its name alone on its line, as Set places it.
+  // Raises errIllegalChars where the dialect reads no flags.
+  //   ini.SetFlag("mysqld", "skip-name-resolve");
+  void SetFlag(std::string_view section, std::string_view key, Uncomment uncomment = Uncomment::No);
+
+  // Adds one more line of the key after its last, or makes the key's
+  // values exactly these: a line of a value wanted stays where it is, the
+  // others go, and new values follow the key's last line. Raise
+  // errIllegalChars where the dialect reads no repeated key.
+  //   ini.Add("Service", "Environment", "LANG=C");
+  //   ini.SetAll("Service", "Environment", {"LANG=C", "TZ=UTC"});
+  void Add(std::string_view section, std::string_view key, std::string_view value);
+  void SetAll(std::string_view section, std::string_view key,
+              const std::vector<std::string>& values);
 
   // Deletes the key's line, or a line without '=' of the key's name, which
   // no read takes for a key yet the platform's delete of the name removes;
   // false, touching nothing, when the section or such a line is not there.
-  // Raises errWriteFailed when the file cannot be written.
+  // Raises errWriteFailed when the file cannot be written. In any other
+  // dialect than Profile: every line of the key, with its continuation
+  // lines.
   //   std::cout << ini.Remove("db", "port") << ini.Remove("db", "port");  // 10
   bool Remove(std::string_view section, std::string_view key);
+
+  // Deletes every line of the key that reads as the value; false, touching
+  // nothing, when there is none.
+  //   std::cout << ini.Remove("Service", "Environment", "TZ=UTC");  // 1
+  bool Remove(std::string_view section, std::string_view key, std::string_view value);
 
   // Deletes the section with all its lines; false, touching nothing, when
   // it is not there. Raises errWriteFailed when the file cannot be written.

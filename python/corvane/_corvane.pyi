@@ -53,17 +53,17 @@ class FileError(Error, OSError):
 
 _Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 
-def open(path: _Path) -> IniFile:
+def open(path: _Path, *, dialect: str = "profile") -> IniFile:
     """Opens the existing INI file at path, used exactly as given: no
     extension is added, a relative path starts at the current directory.
     Raises MissingFileError when no file is there, FileError when the path
     cannot name a file, names a directory, or the file cannot be read."""
 
-def create(path: _Path) -> IniFile:
+def create(path: _Path, *, dialect: str = "profile") -> IniFile:
     """Creates the file empty and opens it. Raises ExistingFileError when
     something is at path, FileError when its directory is missing."""
 
-def open_or_create(path: _Path) -> IniFile:
+def open_or_create(path: _Path, *, dialect: str = "profile") -> IniFile:
     """Opens the file, creating it empty first when nothing is there. Raises
     FileError when it cannot be created or what is there is not a file."""
 
@@ -138,13 +138,29 @@ class IniFile(MutableMapping[str, Section]):
         """True for 1, yes, true or on, False for 0, no, false or off, in any
         case; fallback when the section or the key is not there. Raises
         RefusedError (a ValueError) for any other text."""
-    def set(self, section: str, key: str, value: str) -> None:
-        """Writes the value, adding the section and the key when they are not
-        there. Raises RefusedError for a value the file cannot hold (a line
-        break), FileError when the file cannot be written."""
-    def remove(self, section: str, key: str) -> bool:
-        """Deletes the key's line; False, touching nothing, when the section or
-        the key is not there."""
+    def set(
+        self,
+        section: str,
+        key: str,
+        value: str | None | list[str] | tuple[str, ...],
+        *,
+        uncomment: bool = False,
+    ) -> None:
+        """Writes the value (None makes the key a flag, a list its values),
+        adding the section and the key when they are not there; with
+        uncomment, a missing key takes the place of its commented-out line.
+        Raises RefusedError for a value the file cannot hold (a line break)
+        or its dialect cannot read back, FileError when the file cannot be
+        written."""
+    def getlist(self, section: str, key: str) -> list[str | None]:
+        """Every value of the key in file order (None for a flag); [] when
+        the section or the key is not there."""
+    def add(self, section: str, key: str, value: str) -> None:
+        """Adds one more line of the key, after its last. Raises RefusedError
+        where the file's dialect reads no repeated key."""
+    def remove(self, section: str, key: str, value: str | None = None) -> bool:
+        """Deletes the key's line, or with a value only the lines of the key
+        that read as it; False, touching nothing, when there is none."""
     def remove_section(self, section: str) -> bool:
         """Deletes the section with all its lines; False, touching nothing,
         when it is not there."""

@@ -112,6 +112,24 @@ AutomationError ValueUnrepresentable(const String& key, const String& section, c
           kNotWritten);
 }
 
+AutomationError DialectCannotHold(const String& dialect, const String& key, const String& section,
+                                  const String& path) {
+  return AutomationError(errIllegalChars, kKey,
+                         u"The " + dialect + u" reading of " + Quoted(path) +
+                             u" cannot hold that edit of " + KeyInSection(key, section, path) +
+                             u": a key without a value or a repeated key where it has none, or "
+                             u"a line it would read otherwise." +
+                             kCrLf + kNotWritten);
+}
+
+AutomationError DialectUnavailable(const String& dialect, const String& path) {
+  return AutomationError(errIllegalChars, kCorvane,
+                         Quoted(path) +
+                             u" can be read only as the Windows profile functions "
+                             u"read it here: the " +
+                             dialect + u" dialect needs Corvane's own store.");
+}
+
 AutomationError WriteFailed(const char16_t* source, const String& path,
                             const StoreFailure& failure) {
   // The code is the platform's error code read as a signed number.

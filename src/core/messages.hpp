@@ -24,6 +24,12 @@ AutomationError KeyNotFound(const String& key, const String& section, const Stri
 AutomationError ValueTooLarge(const String& key, const String& section, const String& path);
 AutomationError ValueHasIllegalChars(const String& key, const String& section, const String& path);
 AutomationError ValueUnrepresentable(const String& key, const String& section, const String& path);
+// An edit the file's dialect cannot read back as asked: a flag or a repeat
+// where it has none, or a line it would read otherwise.
+AutomationError DialectCannotHold(const String& dialect, const String& key, const String& section,
+                                  const String& path);
+// A dialect other than the profile functions' own, over a store that has none.
+AutomationError DialectUnavailable(const String& dialect, const String& path);
 // A store write that failed: the automation surface gives the code alone.
 AutomationError WriteFailed(const char16_t* source, const String& path,
                             const StoreFailure& failure);

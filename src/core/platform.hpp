@@ -4,17 +4,21 @@
 #include <optional>
 #include <string>
 
+#include "core/dialect_store.hpp"
 #include "core/filesystem.hpp"
 #include "core/store.hpp"
 
 namespace corvane::detail {
 
-// The platform's profile store and file system, for the UTF-8 interface.
-// Each platform's code defines MakePlatformServices (src/platform/posix,
-// src/platform/win32); the core only declares it.
+// The platform's profile store and file system, for the UTF-8 interface,
+// and the store of the named dialects where the platform has one (none over
+// the Windows profile functions). Each platform's code defines
+// MakePlatformServices (src/platform/posix, src/platform/win32); the core
+// only declares it.
 struct PlatformServices {
   std::shared_ptr<ProfileStore> store;
   std::unique_ptr<FileSystem> fileSystem;
+  std::shared_ptr<DialectStore> dialects;
 };
 
 PlatformServices MakePlatformServices();

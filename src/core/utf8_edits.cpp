@@ -37,6 +37,20 @@ HeldNames HeldAs(ProfileStore& store, const String& path, std::string_view secti
   return {Spelt(store.SectionNamesUtf8(path).names, section), Spelt(keys.names, key), key_held};
 }
 
+// Raises unless the file can hold the value as a key's; named() gives the
+// names the refusal names, which only a refusal asks for.
+template <class Named>
+void RefuseUnholdableValue(std::string_view value, const String& path, Named&& named) {
+  if (value.size() > MAX_PROFILE_CHARS && Utf16Length(value) > MAX_PROFILE_CHARS) {
+    const HeldNames held = named();
+    throw messages::ValueTooLarge(held.key, held.section, path);
+  }
+  if (holdable::HasIllegalChars<char>(value)) {
+    const HeldNames held = named();
+    throw messages::ValueHasIllegalChars(held.key, held.section, path);
+  }
+}
+
 }  // namespace
 
 void AssignUtf8(ProfileStore& store, const String& path, std::string_view section,
@@ -45,14 +59,7 @@ void AssignUtf8(ProfileStore& store, const String& path, std::string_view sectio
   RefuseUnholdableKeyName(key, path);
   const std::string_view sectionName = names::Trim(section);
   const std::string_view keyName = names::Trim(key);
-  if (value.size() > MAX_PROFILE_CHARS && Utf16Length(value) > MAX_PROFILE_CHARS) {
-    const HeldNames held = HeldAs(store, path, sectionName, keyName);
-    throw messages::ValueTooLarge(held.key, held.section, path);
-  }
-  if (holdable::HasIllegalChars<char>(value)) {
-    const HeldNames held = HeldAs(store, path, sectionName, keyName);
-    throw messages::ValueHasIllegalChars(held.key, held.section, path);
-  }
+  RefuseUnholdableValue(value, path, [&] { return HeldAs(store, path, sectionName, keyName); });
   const WriteResult written =
       store.WriteStringUtf8(path, sectionName, keyName, holdable::StoredForm<char>(value));
   if (written.ok()) return;
@@ -86,6 +93,33 @@ bool RemoveSectionUtf8(ProfileStore& store, const String& path, std::string_view
   RaiseUnlessNameWritten(messages::kSections, store.WriteSection(path, name, std::nullopt), name,
                          path);
   return true;
+}
+
+void EditUtf8(DialectStore& store, const String& path, Dialect dialect, const String& dialect_name,
+              DialectEdit edit) {
+  // A refusal names the names as given: no other spelling is known.
+  const auto refused = [&] {
+    return messages::DialectCannotHold(dialect_name, FromUtf8(edit.key), FromUtf8(edit.section),
+                                       path);
+  };
+  if (!names::Trim(edit.section).empty()) RefuseUnholdableSectionName(edit.section, path);
+  edit.section = names::Trim(edit.section);
+  if (edit.kind != DialectEdit::Kind::RemoveSection) {
+    RefuseUnholdableKeyName(edit.key, path);
+    edit.key = names::Trim(edit.key);
+  }
+  for (const std::optional<std::string_view>& value : edit.values) {
+    if (!value) continue;
+    RefuseUnholdableValue(*value, path, [&] {
+      return HeldNames{FromUtf8(edit.section), FromUtf8(edit.key)};
+    });
+  }
+  const WriteResult written = store.EditIn(path, dialect, edit);
+  if (written.ok()) return;
+  if (written.status == WriteResult::Status::Failed) {
+    throw messages::WriteFailed(messages::kKey, path, written.failure);
+  }
+  throw refused();
 }
 
 }  // namespace corvane::detail

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/dialect_store.hpp"
 #include "core/store.hpp"
 
 // The UTF-8 interface's edits, straight to the store: names and values go
@@ -26,5 +27,13 @@ bool RemoveKeyLineUtf8(ProfileStore& store, const String& path, std::string_view
 // Deletes the first section of the name with all its lines; false when
 // there is none. Raises errWriteFailed, having changed nothing.
 bool RemoveSectionUtf8(ProfileStore& store, const String& path, std::string_view section);
+
+// Makes the edit through the dialect store, its names and values checked
+// as AssignUtf8 checks them (a blank section is the part before the first
+// header, which the dialect may read) and trimmed; dialect_name names the
+// dialect in a refusal. Raises errIllegalChars, errValueTooLarge or
+// errWriteFailed, having changed nothing.
+void EditUtf8(DialectStore& store, const String& path, Dialect dialect, const String& dialect_name,
+              DialectEdit edit);
 
 }  // namespace corvane::detail

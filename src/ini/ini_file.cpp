@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <utility>
+
+#include "core/dialect_store.hpp"
 #include "core/holdable.hpp"
 #include "core/messages.hpp"
 #include "core/names.hpp"
@@ -11,6 +15,13 @@
 namespace corvane {
 
 namespace {
+
+constexpr std::pair<std::string_view, Dialect> kDialectNames[] = {
+    {"profile", Dialect::Profile},
+    {"python", Dialect::Python},
+    {"php", Dialect::Php},
+    {"mysql", Dialect::Mysql},
+};
 
 // The names a listing found, in UTF-8; raises where the file cannot be read
 // or UTF-8 cannot give a name unchanged.
@@ -28,13 +39,14 @@ struct IniFile::Impl {
   // Opens the path through the services, once it is known to name a file
   // or nothing: open takes the file-system steps.
   template <class Open>
-  Impl(std::string_view p, detail::PlatformServices s, bool mustBeFile, Open&& open)
-      : path(p), file(FromUtf8(path)), services(std::move(s)) {
+  Impl(std::string_view p, detail::PlatformServices s, Dialect d, bool mustBeFile, Open&& open)
+      : path(p), file(FromUtf8(path)), services(std::move(s)), dialect(d) {
     if (mustBeFile) {
       if (const std::optional<String> why = services.fileSystem->NotAFile(file)) {
         throw messages::NotAFile(file, *why);
       }
     }
+    if (!profile()) Dialects();
     open(detail::Opening(*services.fileSystem), file);
     RaiseUnlessReadable();
   }
@@ -42,8 +54,40 @@ struct IniFile::Impl {
   std::string path;
   String file;  // the path as the store takes it, converted once
   detail::PlatformServices services;
+  Dialect dialect;
 
   ProfileStore& Store() const { return *services.store; }
+  // The profile functions' own reading goes to the profile store, whose
+  // reads and single values each platform has.
+  bool profile() const { return dialect == Dialect::Profile; }
+  DialectStore& Dialects() const {
+    if (!services.dialects) throw messages::DialectUnavailable(DialectName(), file);
+    return *services.dialects;
+  }
+  String DialectName() const { return FromUtf8(IniFile::NameOf(dialect)); }
+
+  ValuesUtf8 Values(std::string_view section, std::string_view key) const {
+    ValuesUtf8 found = Dialects().ValuesIn(file, dialect, section, key);
+    if (found.unreadable) throw messages::FileUnreadable(file, *found.unreadable);
+    if (found.not_utf8) {
+      throw messages::StoredValueNotUtf8(FromUtf8(key), FromUtf8(section), file);
+    }
+    return found;
+  }
+  NamesUtf8 Keys(std::string_view section) const {
+    NamesUtf8 listed = Dialects().KeysIn(file, dialect, section);
+    if (listed.unreadable) throw messages::FileUnreadable(file, *listed.unreadable);
+    return listed;
+  }
+  void Edit(DialectEdit edit) const {
+    detail::EditUtf8(Dialects(), file, dialect, DialectName(), std::move(edit));
+  }
+
+  // Raises unless both names are UTF-8.
+  void Utf8Names(std::string_view section, std::string_view key) const {
+    if (!IsUtf8(section)) throw messages::NameNotUtf8(FromUtf8(section), file);
+    if (!IsUtf8(key)) throw messages::NameNotUtf8(FromUtf8(key), file);
+  }
 
   // A name the caller gives, trimmed as the file reads names back; raises
   // unless it is UTF-8.
@@ -70,43 +114,61 @@ IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 IniFile::~IniFile() = default;
 
-IniFile IniFile::Open(std::string_view path) {
+IniFile IniFile::Open(std::string_view path, Dialect dialect) {
   return IniFile(std::make_unique<Impl>(
-      path, detail::MakePlatformServices(), true,
+      path, detail::MakePlatformServices(), dialect, true,
       [](const detail::Opening& opening, const String& p) { opening.Existing(p); }));
 }
 
-IniFile IniFile::Create(std::string_view path) {
+IniFile IniFile::Create(std::string_view path, Dialect dialect) {
   return IniFile(std::make_unique<Impl>(
-      path, detail::MakePlatformServices(), false,
+      path, detail::MakePlatformServices(), dialect, false,
       [](const detail::Opening& opening, const String& p) { opening.New(p); }));
 }
 
-IniFile IniFile::OpenOrCreate(std::string_view path) {
+IniFile IniFile::OpenOrCreate(std::string_view path, Dialect dialect) {
   return IniFile(std::make_unique<Impl>(
-      path, detail::MakePlatformServices(), true,
+      path, detail::MakePlatformServices(), dialect, true,
       [](const detail::Opening& opening, const String& p) { opening.ExistingOrNew(p); }));
 }
 
-IniFile IniFile::FromText(std::string_view name, std::string text) {
+IniFile IniFile::FromText(std::string_view name, std::string text, Dialect dialect) {
   std::optional<detail::PlatformServices> services = detail::MakeTextServices(std::move(text));
   if (!services) {
     throw messages::FileUnreadable(FromUtf8(name),
                                    {windows_codes::kFileTooLarge, u"File too large"});
   }
   return IniFile(std::make_unique<Impl>(
-      name, std::move(*services), false,
+      name, std::move(*services), dialect, false,
       [](const detail::Opening& opening, const String& p) { opening.Existing(p); }));
+}
+
+std::optional<Dialect> IniFile::DialectNamed(std::string_view name) {
+  for (const auto& [named, dialect] : kDialectNames) {
+    if (named == name) return dialect;
+  }
+  return std::nullopt;
+}
+
+std::string_view IniFile::NameOf(Dialect dialect) {
+  for (const auto& [name, named] : kDialectNames) {
+    if (named == dialect) return name;
+  }
+  return {};
 }
 
 const std::string& IniFile::Path() const { return impl_->path; }
 
 std::vector<std::string> IniFile::Sections() const {
+  if (!impl_->profile()) {
+    return ListedNames(impl_->Dialects().SectionsIn(impl_->file, impl_->dialect), impl_->file);
+  }
   return ListedNames(impl_->Store().SectionNamesUtf8(impl_->file), impl_->file);
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
   const std::string_view s = impl_->Name(section);
+  if (!impl_->profile()) return ListedNames(impl_->Keys(s), impl_->file);
   // A blank name is the part before the first header, which is no section.
   if (s.empty()) return {};
   return ListedNames(impl_->Store().KeyNamesUtf8(impl_->file, s), impl_->file);
@@ -114,6 +176,7 @@ std::vector<std::string> IniFile::Keys(std::string_view section) const {
 
 bool IniFile::Has(std::string_view section) const {
   const std::string_view s = impl_->Name(section);
+  if (!impl_->profile()) return impl_->Keys(s).section_held;
   if (s.empty()) return false;
   NamesUtf8 listed = impl_->Store().KeyNamesUtf8(impl_->file, s);
   if (listed.unreadable) throw messages::FileUnreadable(impl_->file, *listed.unreadable);
@@ -123,6 +186,7 @@ bool IniFile::Has(std::string_view section) const {
 bool IniFile::Has(std::string_view section, std::string_view key) const {
   const std::string_view s = impl_->Name(section);
   const std::string_view k = impl_->Name(key);
+  if (!impl_->profile()) return impl_->Values(s, k).read.has_value();
   if (s.empty()) return false;
   const KeyLookupUtf8 found = impl_->LookUp(s, k);
   return found.value || found.not_utf8;
@@ -131,10 +195,27 @@ bool IniFile::Has(std::string_view section, std::string_view key) const {
 std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
   const std::string_view s = impl_->Name(section);
   const std::string_view k = impl_->Name(key);
+  if (!impl_->profile()) {
+    ValuesUtf8 found = impl_->Values(s, k);
+    if (!found.read) return std::nullopt;
+    return std::move(found.values[*found.read]).value_or(std::string());
+  }
   if (s.empty()) return std::nullopt;
   KeyLookupUtf8 found = impl_->LookUp(s, k);
   if (found.not_utf8) throw messages::StoredValueNotUtf8(FromUtf8(k), FromUtf8(s), impl_->file);
   return std::move(found.value);
+}
+
+std::vector<std::optional<std::string>> IniFile::GetAll(std::string_view section,
+                                                        std::string_view key) const {
+  return impl_->Values(impl_->Name(section), impl_->Name(key)).values;
+}
+
+bool IniFile::IsFlag(std::string_view section, std::string_view key) const {
+  // The profile functions read no flags.
+  if (impl_->profile()) return false;
+  const ValuesUtf8 found = impl_->Values(impl_->Name(section), impl_->Name(key));
+  return found.read && !found.values[*found.read];
 }
 
 std::string IniFile::GetOr(std::string_view section, std::string_view key,
@@ -143,22 +224,73 @@ std::string IniFile::GetOr(std::string_view section, std::string_view key,
   return value ? std::move(*value) : std::string(fallback);
 }
 
-void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  const String& file = impl_->file;
-  if (!IsUtf8(section)) throw messages::NameNotUtf8(FromUtf8(section), file);
-  if (!IsUtf8(key)) throw messages::NameNotUtf8(FromUtf8(key), file);
-  if (!IsUtf8(value)) throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), file);
-  detail::AssignUtf8(impl_->Store(), file, section, key, value);
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value,
+                  Uncomment uncomment) {
+  impl_->Utf8Names(section, key);
+  if (!IsUtf8(value)) {
+    throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), impl_->file);
+  }
+  if (impl_->profile() && uncomment == Uncomment::No) {
+    detail::AssignUtf8(impl_->Store(), impl_->file, section, key, value);
+    return;
+  }
+  impl_->Edit({DialectEdit::Kind::SetValue, section, key, {value}, uncomment == Uncomment::Yes});
+}
+
+void IniFile::SetFlag(std::string_view section, std::string_view key, Uncomment uncomment) {
+  impl_->Utf8Names(section, key);
+  impl_->Edit(
+      {DialectEdit::Kind::SetValue, section, key, {std::nullopt}, uncomment == Uncomment::Yes});
+}
+
+void IniFile::Add(std::string_view section, std::string_view key, std::string_view value) {
+  impl_->Utf8Names(section, key);
+  if (!IsUtf8(value)) {
+    throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), impl_->file);
+  }
+  impl_->Edit({DialectEdit::Kind::AddValue, section, key, {value}});
+}
+
+void IniFile::SetAll(std::string_view section, std::string_view key,
+                     const std::vector<std::string>& values) {
+  impl_->Utf8Names(section, key);
+  DialectEdit edit{DialectEdit::Kind::SetValues, section, key, {}};
+  for (const std::string& value : values) {
+    if (!IsUtf8(value)) {
+      throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), impl_->file);
+    }
+    edit.values.emplace_back(value);
+  }
+  impl_->Edit(std::move(edit));
 }
 
 bool IniFile::Remove(std::string_view section, std::string_view key) {
   const std::string_view s = impl_->Name(section);
   const std::string_view k = impl_->Name(key);
-  return detail::RemoveKeyLineUtf8(impl_->Store(), impl_->file, s, k);
+  if (impl_->profile()) return detail::RemoveKeyLineUtf8(impl_->Store(), impl_->file, s, k);
+  if (impl_->Values(s, k).values.empty()) return false;
+  impl_->Edit({DialectEdit::Kind::RemoveKey, s, k, {}});
+  return true;
+}
+
+bool IniFile::Remove(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view s = impl_->Name(section);
+  const std::string_view k = impl_->Name(key);
+  if (!IsUtf8(value)) throw messages::ValueNotUtf8(FromUtf8(k), FromUtf8(s), impl_->file);
+  const ValuesUtf8 found = impl_->Values(s, k);
+  if (std::find(found.values.begin(), found.values.end(), value) == found.values.end()) {
+    return false;
+  }
+  impl_->Edit({DialectEdit::Kind::RemoveValue, s, k, {value}});
+  return true;
 }
 
 bool IniFile::RemoveSection(std::string_view section) {
-  return detail::RemoveSectionUtf8(impl_->Store(), impl_->file, impl_->Name(section));
+  const std::string_view s = impl_->Name(section);
+  if (impl_->profile()) return detail::RemoveSectionUtf8(impl_->Store(), impl_->file, s);
+  if (!impl_->Keys(s).section_held) return false;
+  impl_->Edit({DialectEdit::Kind::RemoveSection, s, {}, {}});
+  return true;
 }
 
 std::string IniFile::Text() const {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "inifile/dialect_index.hpp"
 #include "inifile/index.hpp"
 
 namespace corvane::inifile {
@@ -41,6 +45,14 @@ class Document {
     return std::visit(std::forward<F>(f), index_);
   }
 
+  // Calls f with the index as the dialect reads it: DialectIndex<char> or
+  // DialectIndex<char16_t>, made at the first call for the dialect and kept
+  // with the document, which another thread may share.
+  template <class F>
+  decltype(auto) VisitDialect(Dialect dialect, F&& f) const {
+    return std::visit(std::forward<F>(f), DialectIndexOf(dialect));
+  }
+
   // The file's bytes after the splice (given in the index's code units);
   // none when they would start with a byte order mark the file lacks, and
   // so read in another encoding.
@@ -48,11 +60,18 @@ class Document {
   std::optional<std::string> Apply(const Splice<char16_t>& splice) const;
 
  private:
+  using DialectIndexes = std::variant<DialectIndex<char>, DialectIndex<char16_t>>;
+  static constexpr std::size_t kDialects = 4;
+
+  const DialectIndexes& DialectIndexOf(Dialect dialect) const;
+
   std::string bytes_;
   Encoding encoding_;
   std::size_t prefix_size_;  // the byte order mark's bytes
   std::u16string units_;     // the decoded text of a UTF-16 file
   std::variant<Index<char>, Index<char16_t>> index_;
+  mutable std::array<std::once_flag, kDialects> dialect_made_;
+  mutable std::array<std::unique_ptr<const DialectIndexes>, kDialects> dialect_indexes_;
 };
 
 }  // namespace corvane::inifile

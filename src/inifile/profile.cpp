@@ -152,16 +152,7 @@ Edit<Unit> Refused() {
 // The edit's change to the document's bytes.
 template <class Editor>
 Change Changed(const Document& document, const Editor& editor) {
-  return document.Visit([&](const auto& index) -> Change {
-    const auto edit = editor(index);
-    if (edit.kind != EditKind::Changed) return {edit.kind, nullptr};
-    std::optional<std::string> bytes = document.Apply(edit.splice);
-    // Beyond what an index covers the file could not be read back.
-    if (!bytes || bytes->size() > kMaxDocumentUnits) return {EditKind::Unrepresentable, nullptr};
-    return {EditKind::Changed,
-            std::make_shared<const Document>(std::move(*bytes), document, edit.splice),
-            edit.adds_key};
-  });
+  return document.Visit([&](const auto& index) { return Applied(document, editor(index)); });
 }
 
 }  // namespace
@@ -323,6 +314,20 @@ Change WriteStringUtf8(const Document& document, std::string_view section, std::
     }
   });
 }
+
+template <class Unit>
+Change Applied(const Document& document, const Edit<Unit>& edit) {
+  if (edit.kind != EditKind::Changed) return {edit.kind, nullptr};
+  std::optional<std::string> bytes = document.Apply(edit.splice);
+  // Beyond what an index covers the file could not be read back.
+  if (!bytes || bytes->size() > kMaxDocumentUnits) return {EditKind::Unrepresentable, nullptr};
+  return {EditKind::Changed,
+          std::make_shared<const Document>(std::move(*bytes), document, edit.splice),
+          edit.adds_key};
+}
+
+template Change Applied(const Document& document, const Edit<char>& edit);
+template Change Applied(const Document& document, const Edit<char16_t>& edit);
 
 WriteResult AnswerWithoutBytes(EditKind kind) {
   switch (kind) {

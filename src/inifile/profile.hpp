@@ -40,6 +40,11 @@ struct Change {
   bool key_added = false;                    // WriteResult's
 };
 
+// The change an edit of the document's index makes: its new bytes, or the
+// edit's kind where it brings none.
+template <class Unit>
+Change Applied(const Document& document, const Edit<Unit>& edit);
+
 // What a write answers for a change that brings no new bytes: any kind but
 // Changed, whose answer is the store's once it put them in place.
 WriteResult AnswerWithoutBytes(EditKind kind);

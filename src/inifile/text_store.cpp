@@ -61,6 +61,23 @@ WriteResult TextStore::WriteSection(const String&, const String& section,
   return Take(inifile::WriteSection(*document_, section, lines));
 }
 
+NamesUtf8 TextStore::SectionsIn(const String&, Dialect dialect) {
+  return SectionNamesIn(*document_, dialect);
+}
+
+NamesUtf8 TextStore::KeysIn(const String&, Dialect dialect, std::string_view section) {
+  return KeyNamesIn(*document_, dialect, section);
+}
+
+ValuesUtf8 TextStore::ValuesIn(const String&, Dialect dialect, std::string_view section,
+                               std::string_view key) {
+  return inifile::ValuesIn(*document_, dialect, section, key);
+}
+
+WriteResult TextStore::EditIn(const String&, Dialect dialect, const DialectEdit& edit) {
+  return Take(inifile::EditIn(*document_, dialect, edit));
+}
+
 FileBytes TextStore::Bytes(const String&) { return {document_->bytes(), std::nullopt}; }
 
 WriteResult TextStore::Take(Change change) {
@@ -78,8 +95,8 @@ namespace corvane::detail {
 
 std::optional<PlatformServices> MakeTextServices(std::string text) {
   if (text.size() > inifile::kMaxDocumentUnits) return std::nullopt;
-  return PlatformServices{std::make_shared<inifile::TextStore>(std::move(text)),
-                          std::make_unique<inifile::TextFileSystem>()};
+  auto store = std::make_shared<inifile::TextStore>(std::move(text));
+  return PlatformServices{store, std::make_unique<inifile::TextFileSystem>(), store};
 }
 
 }  // namespace corvane::detail

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/dialect_store.hpp"
 #include "core/filesystem.hpp"
 #include "core/store.hpp"
+#include "inifile/dialect_calls.hpp"
 #include "inifile/document.hpp"
 #include "inifile/profile.hpp"
 
@@ -14,7 +16,7 @@ namespace corvane::inifile {
 // every path names it. It answers through profile.hpp as the Linux store
 // does, so that an edit here makes the very bytes that store would write
 // to a file holding the same text; Bytes gives them.
-class TextStore final : public ProfileStore {
+class TextStore final : public ProfileStore, public DialectStore {
  public:
   // bytes hold no more than kMaxDocumentUnits code units.
   explicit TextStore(std::string bytes);
@@ -36,6 +38,11 @@ class TextStore final : public ProfileStore {
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
+  NamesUtf8 SectionsIn(const String& path, Dialect dialect) override;
+  NamesUtf8 KeysIn(const String& path, Dialect dialect, std::string_view section) override;
+  ValuesUtf8 ValuesIn(const String& path, Dialect dialect, std::string_view section,
+                      std::string_view key) override;
+  WriteResult EditIn(const String& path, Dialect dialect, const DialectEdit& edit) override;
   FileBytes Bytes(const String& path) override;
 
  private:

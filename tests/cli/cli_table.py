@@ -229,7 +229,7 @@ ROWS = [
     Row('missing_argument', ['get', 'FILE', 'db'], 2, '', 'corvane: KEY is required' + USAGE,
         windows=True),
     Row('unknown_format', ['dump', 'FILE', '--format', 'xml'], 2, '',
-        'corvane: --format: xml not in {ini,json}' + USAGE),
+        'corvane: --format: xml not in {ini,json,json-all}' + USAGE),
     Row('version', ['--version'], 0, 'corvane 1.1.0\n', windows=True),
     Row('help', ['--help'], 0, HELP),
     Row('command_help', ['set', '--help'], 0, Mentions('"" for an empty one')),

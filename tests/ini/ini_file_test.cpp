@@ -84,7 +84,7 @@ TEST_F(IniFileTest, OpenOrCreateKeepsAnExistingFileAndMakesAMissingOne) {
 
 TEST_F(IniFileTest, ADirectoryIsReportedAsSuch) {
   for (const auto& open : {&IniFile::Open, &IniFile::OpenOrCreate}) {
-    const Raised e = RaisedBy([&] { open(dir.path().string()); });
+    const Raised e = RaisedBy([&] { open(dir.path().string(), Dialect::Profile); });
     EXPECT_EQ(e.number, errBadPath);
     EXPECT_EQ(e.kind, ErrorKind::FileFailed);
     EXPECT_EQ(e.what,

@@ -114,7 +114,8 @@ def test_a_popped_section_is_a_copy_that_outlives_it(app):
     (lambda ini: ini["db"].pop("nope"), KeyError),
     (lambda ini: ini.pop("db", 1, 2), TypeError),
     (lambda ini: ini.setdefault("new"), TypeError),
-    (lambda ini: ini["db"].setdefault("user"), TypeError),
+    # None is a flag, which the profile functions' reading has not.
+    (lambda ini: ini["db"].setdefault("user"), corvane.RefusedError),
     (lambda ini: ini.setdefault("new", {}), ValueError),
     (lambda ini: ini.update({"new": "not a mapping"}), TypeError),
 ], ids=["pop_missing", "view_pop_missing", "pop_three", "setdefault_none",

@@ -27,4 +27,20 @@ void DumpJson(const IniFile& ini, std::ostream& out) {
   out << file.dump(2) << '\n';
 }
 
+void DumpJsonAll(const IniFile& ini, std::ostream& out) {
+  nlohmann::ordered_json sections = nlohmann::ordered_json::array();
+  for (const std::string& section : ini.Sections()) {
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (const std::string& key : ini.Keys(section)) {
+      nlohmann::ordered_json values = nlohmann::ordered_json::array();
+      for (const std::optional<std::string>& value : ini.GetAll(section, key)) {
+        values.push_back(value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json());
+      }
+      keys.push_back({{"name", key}, {"values", std::move(values)}});
+    }
+    sections.push_back({{"name", section}, {"keys", std::move(keys)}});
+  }
+  out << nlohmann::ordered_json{{"sections", std::move(sections)}}.dump(2) << '\n';
+}
+
 }  // namespace corvane::tool

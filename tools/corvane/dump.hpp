@@ -12,5 +12,8 @@ namespace corvane::tool {
 // values), or as one JSON object holding an object per section.
 void DumpIni(const IniFile& ini, std::ostream& out);
 void DumpJson(const IniFile& ini, std::ostream& out);
+// Every value of every key as the file's dialect reads them, a flag's as
+// null: {"sections": [{"name": S, "keys": [{"name": K, "values": [...]}]}]}.
+void DumpJsonAll(const IniFile& ini, std::ostream& out);
 
 }  // namespace corvane::tool

@@ -5,7 +5,9 @@
 namespace corvane::detail {
 
 PlatformServices MakePlatformServices() {
-  return {std::make_shared<posix::PosixProfileStore>(), std::make_unique<posix::PosixFileSystem>()};
+  // One store answers both: the dialects' calls share its cache and its writes.
+  auto store = std::make_shared<posix::PosixProfileStore>();
+  return {store, std::make_unique<posix::PosixFileSystem>(), store};
 }
 
 }  // namespace corvane::detail

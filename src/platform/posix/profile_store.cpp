@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "inifile/dialect_calls.hpp"
 #include "inifile/profile.hpp"
 #include "platform/posix/atomic_replace.hpp"
 #include "platform/posix/file_io.hpp"
@@ -305,6 +306,38 @@ WriteResult PosixProfileStore::WriteStringUtf8(const String& path, std::string_v
                                                std::string_view key, std::string_view value) {
   return Modify(path, [&](const inifile::Document& document) {
     return inifile::WriteStringUtf8(document, section, key, value);
+  });
+}
+
+NamesUtf8 PosixProfileStore::SectionsIn(const String& path, Dialect dialect) {
+  std::optional<StoreFailure> unreadable;
+  if (const CachedFile* file = Load(path, unreadable)) {
+    return inifile::SectionNamesIn(*file->document, dialect);
+  }
+  return {{}, std::nullopt, false, std::move(unreadable)};
+}
+
+NamesUtf8 PosixProfileStore::KeysIn(const String& path, Dialect dialect, std::string_view section) {
+  std::optional<StoreFailure> unreadable;
+  if (const CachedFile* file = Load(path, unreadable)) {
+    return inifile::KeyNamesIn(*file->document, dialect, section);
+  }
+  return {{}, std::nullopt, false, std::move(unreadable)};
+}
+
+ValuesUtf8 PosixProfileStore::ValuesIn(const String& path, Dialect dialect,
+                                       std::string_view section, std::string_view key) {
+  std::optional<StoreFailure> unreadable;
+  if (const CachedFile* file = Load(path, unreadable)) {
+    return inifile::ValuesIn(*file->document, dialect, section, key);
+  }
+  return {{}, std::nullopt, false, std::move(unreadable)};
+}
+
+WriteResult PosixProfileStore::EditIn(const String& path, Dialect dialect,
+                                      const DialectEdit& edit) {
+  return Modify(path, [&](const inifile::Document& document) {
+    return inifile::EditIn(document, dialect, edit);
   });
 }
 

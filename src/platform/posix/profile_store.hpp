@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/dialect_store.hpp"
 #include "core/store.hpp"
 #include "inifile/document.hpp"
 #include "platform/posix/file_descriptor.hpp"
@@ -47,7 +48,7 @@ namespace corvane::posix {
 // watch, where it can be had, or by comparing each file's status.
 enum class WatchMechanism { Read, None };
 
-class PosixProfileStore : public ProfileStore {
+class PosixProfileStore : public ProfileStore, public DialectStore {
  public:
   explicit PosixProfileStore(WatchMechanism preferred = WatchMechanism::Read)
       : preferred_(preferred) {}
@@ -71,6 +72,11 @@ class PosixProfileStore : public ProfileStore {
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
+  NamesUtf8 SectionsIn(const String& path, Dialect dialect) override;
+  NamesUtf8 KeysIn(const String& path, Dialect dialect, std::string_view section) override;
+  ValuesUtf8 ValuesIn(const String& path, Dialect dialect, std::string_view section,
+                      std::string_view key) override;
+  WriteResult EditIn(const String& path, Dialect dialect, const DialectEdit& edit) override;
   FileBytes Bytes(const String& path) override;
 
  private:

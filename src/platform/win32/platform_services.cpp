@@ -5,7 +5,9 @@
 namespace corvane::detail {
 
 PlatformServices MakePlatformServices() {
-  return {std::make_shared<win32::Win32ProfileStore>(), std::make_unique<win32::Win32FileSystem>()};
+  // The profile functions read by their own rules alone: no other dialect.
+  return {std::make_shared<win32::Win32ProfileStore>(), std::make_unique<win32::Win32FileSystem>(),
+          nullptr};
 }
 
 }  // namespace corvane::detail

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/store.hpp"
+#include "corvane/dialect.hpp"
+
+namespace corvane {
+
+// Every value of one key as a dialect reads it, in UTF-8 and file order;
+// none for a flag (a name alone on its line).
+struct ValuesUtf8 {
+  std::vector<std::optional<std::string>> values;
+  // Which of them a read of the key takes (the first or the last line, by
+  // the dialect); none when the section holds no line of the key.
+  std::optional<std::size_t> read;
+  // A value UTF-8 cannot give unchanged; values are then left out.
+  bool not_utf8 = false;
+  std::optional<StoreFailure> unreadable;  // as FileState's
+};
+
+// One edit of a file read by a dialect, its names and values valid UTF-8.
+struct DialectEdit {
+  enum class Kind {
+    SetValue,       // the key's value (values[0]); a flag where it is none
+    AddValue,       // one more line of the key (values[0])
+    RemoveValue,    // every line of the key that reads as values[0]
+    RemoveKey,      // every line of the key
+    SetValues,      // the key's values: these, in this order
+    RemoveSection,  // every header of the section's name and its lines
+  };
+  Kind kind = Kind::SetValue;
+  std::string_view section;
+  std::string_view key;
+  std::vector<std::optional<std::string_view>> values;
+  // SetValue: a missing key takes the place of its commented-out line.
+  bool uncomment = false;
+};
+
+// What the UTF-8 faces ask of a file read by a named dialect's rules
+// (corvane/dialect.hpp) rather than the platform's: each call one look at
+// the file as it is then, each edit one locked, atomic write changing only
+// its own lines. The stores over the portable parser give it; the
+// Windows profile functions know no other dialect.
+class DialectStore {
+ public:
+  virtual ~DialectStore() = default;
+
+  // The sections in file order, each name once ("" first where the
+  // dialect reads keys before the first header and some are there).
+  virtual NamesUtf8 SectionsIn(const String& path, Dialect dialect) = 0;
+  // The section's key names in file order, each once, as first spelt.
+  virtual NamesUtf8 KeysIn(const String& path, Dialect dialect, std::string_view section) = 0;
+  virtual ValuesUtf8 ValuesIn(const String& path, Dialect dialect, std::string_view section,
+                              std::string_view key) = 0;
+  virtual WriteResult EditIn(const String& path, Dialect dialect, const DialectEdit& edit) = 0;
+};
+
+}  // namespace corvane
