@@ -9,7 +9,8 @@ in every rule the dialects differ in.
 import glob
 import subprocess
 
-# dialect: [(package, glob of the files it installs), ...]
+# dialect: [(package, glob of the files it brings), ...], the package as
+# scripts/setup names it (the files may come with a package it depends on).
 CORPUS = {
     "python": [
         ("ansible", "/usr/lib/python3/dist-packages/ansible_collections/*/*/tox.ini"),

@@ -10,9 +10,12 @@ the reader has them. A reader that refuses the file gives {"error": TEXT}.
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 from pathlib import Path
+
+import pytest
 
 HERE = Path(__file__).resolve().parent
 REFERENCE = HERE / "reference"
@@ -26,6 +29,13 @@ ADAPTERS = {
 # What each adapter needs on the machine, and the package that brings it.
 NEEDS = {"python": (None, None), "php": ("php", "php-cli"),
          "mysql": ("my_print_defaults", "mariadb-client-core")}
+
+
+def needs(dialect):
+    """Skips the test, saying why, where the dialect's program is not installed."""
+    program, package = NEEDS[dialect]
+    if program and not shutil.which(program):
+        pytest.skip(f"{program} is missing: scripts/setup installs {package}")
 
 
 def reference_reading(path, dialect):

@@ -6,8 +6,7 @@ what the program would read."""
 import pytest
 
 from edit_table import EDITS, FILES, edited, intended
-from readings import comparable, reference_reading
-from test_reference_adapters import needs
+from readings import comparable, needs, reference_reading
 
 
 @pytest.mark.parametrize("edit", EDITS, ids=lambda edit: f"{edit.dialect}:{edit.name}")

@@ -9,7 +9,7 @@ import subprocess
 import pytest
 
 from edit_table import EDITS, FILES, blocks, edited, intended
-from readings import comparable, corvane_command, reference_reading
+from readings import comparable, corvane_command, needs, reference_reading
 
 
 def corvane(dialect, args):
@@ -20,6 +20,7 @@ def corvane(dialect, args):
 
 @pytest.mark.parametrize("edit", EDITS, ids=lambda edit: f"{edit.dialect}:{edit.name}")
 def test_edit_changes_its_lines_and_reads_as_meant(edit, tmp_path):
+    needs(edit.dialect)
     original = FILES[edit.dialect]
     before, path = tmp_path / "original.ini", tmp_path / "edited.ini"
     before.write_bytes(original)

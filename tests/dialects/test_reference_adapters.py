@@ -5,20 +5,13 @@ of the corpus without refusing it. A refusal is written as the words its
 message must hold."""
 
 import json
-import shutil
 
 import pytest
 
 from corpus import entries, installed
-from readings import HERE, NEEDS, reference_reading
+from readings import HERE, NEEDS, needs, reference_reading
 
 FIXTURES = sorted((HERE / "fixtures").glob("*.ini"))
-
-
-def needs(dialect):
-    program, package = NEEDS[dialect]
-    if program and not shutil.which(program):
-        pytest.skip(f"{program} is missing: scripts/setup installs {package}")
 
 
 def well_formed(reading):
