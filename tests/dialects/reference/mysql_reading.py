@@ -6,8 +6,8 @@ canonical form.
 
 my_print_defaults --defaults-file=FILE GROUP prints one --name=value line
 (--name for a flag) per option of the group, in file order, every repeat
-and every included file's options with it. It names no groups, so the
-groups are the file's header lines (a line whose first non-blank is '['),
+and the group's options in every included file with it. It names no
+groups, so the groups are the file's own header lines (a line whose first non-blank is '['),
 each asked once in the order they first appear; a group the file repeats is
 one section holding the options of all its parts, and a repeated name one
 key holding its values in file order, as the server reads them; so are

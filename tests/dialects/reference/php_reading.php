@@ -1,10 +1,11 @@
 <?php
 // PHP's reading of FILE, in the canonical form:  php php_reading.php FILE
 //
-// parse_ini_file with sections, in INI_SCANNER_RAW: the scanner PHP reads
-// php.ini with, giving each value's text. The normal mode would evaluate it
-// (On to "1", E_ALL & ~E_NOTICE to a number, ${HOME} to the environment),
-// which depends on the running PHP, not on the file.
+// parse_ini_string with sections, in INI_SCANNER_RAW: the scanner PHP reads
+// php.ini with, in the mode that gives each value's text. Its normal mode,
+// PHP's own, goes on to evaluate the text (On to "1", E_ALL & ~E_NOTICE to
+// a number, ${HOME} to the environment), which depends on the running PHP,
+// not on the file.
 //
 // The keys before the first header are read as the section "": PHP puts them
 // beside the sections, where a key array (a[] = v) could not be told from a

@@ -8,7 +8,7 @@ name alone on its line is a flag (None). Two of its defaults shape lookups,
 not the reading of lines, and are set aside: values are taken raw (no
 %-interpolation, which only happens on a get), and [DEFAULT] is read as the
 section it is, in its place, rather than folded into every other section's
-lookups. Key names come as configparser gives them: folded to lower case.
+lookups (so a second [DEFAULT] is refused as any repeated section is). Key names come as configparser gives them: folded to lower case.
 
 A file configparser refuses (a repeated key or section in its strict mode,
 a key before the first header, a line it cannot parse) prints
