@@ -52,11 +52,12 @@ class Edit:
     name: str
     dialect: str
     args: list  # after `corvane --dialect DIALECT`, FILE standing for the file
-    old: bytes  # the lines the edit replaces (b"" with new: inserted at new's place)
+    old: bytes  # the lines the edit replaces; b"": new is inserted right after `after`
     new: bytes
     section: str
     key: Optional[str] = None  # None: the edit is of the whole section
-    values: Optional[list] = ABSENT  # the key's values afterwards; the section's keys
+    # The key's values afterwards, or a new section's keys; ABSENT: removed.
+    values: Optional[list] = ABSENT
     after: bytes = b""  # where the inserted lines go: right after these
     before: Optional[str] = None  # the key a new key reads before; None: it reads last
 
