@@ -115,10 +115,10 @@ AutomationError ValueUnrepresentable(const String& key, const String& section, c
 AutomationError DialectCannotHold(const String& dialect, const String& key, const String& section,
                                   const String& path) {
   return AutomationError(errIllegalChars, kKey,
-                         u"The " + dialect + u" reading of " + Quoted(path) +
-                             u" cannot hold that edit of " + KeyInSection(key, section, path) +
-                             u": a key without a value or a repeated key where it has none, or "
-                             u"a line it would read otherwise." +
+                         u"The " + dialect + u" dialect cannot read back that edit of " +
+                             KeyInSection(key, section, path) +
+                             u" (a key without a value, a repeated key, or a line it reads "
+                             u"otherwise)." +
                              kCrLf + kNotWritten);
 }
 
