@@ -69,12 +69,24 @@ def same_name(dialect):
     return lambda name: name
 
 
+def exposed(dialect):
+    """Which of a key's values the dialect's program gives: PHP only the
+    last of a repeated key (which is the one its dialect's read takes), the
+    others every one."""
+    if dialect == "php":
+        return lambda values: values[-1:]
+    return lambda values: values
+
+
 def comparable(reading, dialect):
-    """reading with its key names folded as the dialect's program folds them."""
+    """reading with its key names folded as the dialect's program folds
+    them, and only the values that program gives."""
     if "error" in reading:
         return {"error": True}
     fold = same_name(dialect)
+    given = exposed(dialect)
     return {"sections": [
         {"name": section["name"],
-         "keys": [{"name": fold(key["name"]), "values": key["values"]} for key in section["keys"]]}
+         "keys": [{"name": fold(key["name"]), "values": given(key["values"])}
+                  for key in section["keys"]]}
         for section in reading["sections"]]}
