@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/holdable.hpp"
+#include "inifile/line_style.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,16 +74,6 @@ template <class Unit>
 bool HoldsKeyName(TextView<Unit> name) {
   const holdable::NameFault fault = holdable::KeyNameFault(name);
   return fault == holdable::NameFault::None || fault == holdable::NameFault::StartsHeader;
-}
-
-template <class Unit>
-Text<Unit> KeyLine(TextView<Unit> key, TextView<Unit> value) {
-  Text<Unit> line;
-  line.reserve(key.size() + 1 + value.size());
-  line.append(key);
-  line.push_back(Unit('='));
-  line.append(value);
-  return line;
 }
 
 // Whether the line is a key line or a bare line: no blank line, no comment.
@@ -351,6 +342,24 @@ std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextVie
 }
 
 template <class Unit>
+bool Index<Unit>::SpacedKeyLines(std::size_t section) const {
+  const auto tally = [&](const SectionSpan& span, StyleTally& style) {
+    for (std::size_t line = span.first; line < span.last; ++line) {
+      const TextView<Unit> text = LineText(line);
+      const std::optional<LineKey<Unit>> key = KeyOfLine(text);
+      if (key && key->has_equals && KeyNameOfLine(text)) {
+        style.Count(SpacedAround(text, key->delimiter));
+      }
+    }
+  };
+  StyleTally style;
+  tally(sections_[section], style);
+  if (style.Any()) return style.Spaced();
+  for (const SectionSpan& span : sections_) tally(span, style);
+  return style.Spaced();
+}
+
+template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
   const std::optional<std::size_t> line = FindKeyLine(section, key);
   if (!line) return std::nullopt;
@@ -403,11 +412,13 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
 template <class Unit>
 Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_name,
                                       TextView<Unit> value) const {
-  Text<Unit> line = KeyLine(key_name, value);
+  Text<Unit> line = KeyLine(key_name, value, false);
   if (ReadHeader(TextView<Unit>(line)).is_header) return Unrepresentable<Unit>();
   const TextView<Unit> ending = LineEnding();
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) {
+    // A new section has no key lines: its first line is in the file's style.
+    line = KeyLine(key_name, value, SpacedKeyLines(0));
     Text<Unit> text = BreakBeforeAppend() + HeaderLine(name);
     text.append(line).append(ending);
     return KeyAdded(Changed(text_.size(), text_.size(), std::move(text)));
@@ -446,20 +457,34 @@ Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_na
   // blank nor a comment: blank lines and comments before the next header
   // lead into that header and stay with it.
   const SectionSpan& span = sections_[*found];
+  line = KeyLine(key_name, value, SpacedKeyLines(*found));
   std::size_t anchor = span.last;
   while (anchor > span.first && !HoldsKeyOrBareLine(LineText(anchor - 1))) --anchor;
-  if (anchor == span.first && span.header == SectionSpan::kNoHeader) {
-    return KeyAdded(Changed(0, 0, line.append(ending)));
+  std::optional<std::size_t> after;
+  if (anchor > span.first) {
+    after = anchor - 1;
+  } else if (span.header != SectionSpan::kNoHeader) {
+    after = span.header;
   }
-  // The new line ends as the line it follows does, so that mixed endings
-  // cannot merge (a CR before an LF would read as one CRLF).
-  const LineSpan after = Line(anchor > span.first ? anchor - 1 : span.header);
-  if (after.next == after.end) {
-    return KeyAdded(
-        Changed(after.next, after.next, Text<Unit>(ending) + line + Text<Unit>(ending)));
+  return KeyAdded(Edit<Unit>{EditKind::Changed, LinesInsertedAfter(after, {std::move(line)})});
+}
+
+template <class Unit>
+Splice<Unit> Index<Unit>::LinesInsertedAfter(std::optional<std::size_t> after,
+                                             const std::vector<Text<Unit>>& lines) const {
+  Text<Unit> text;
+  if (!after) {
+    for (const Text<Unit>& line : lines) text.append(line).append(LineEnding());
+    return {0, 0, std::move(text)};
   }
-  const TextView<Unit> after_ending = text_.substr(after.end, after.next - after.end);
-  return KeyAdded(Changed(after.next, after.next, line.append(after_ending)));
+  const LineSpan span = Line(*after);
+  TextView<Unit> ending = text_.substr(span.end, span.next - span.end);
+  if (ending.empty()) {
+    ending = LineEnding();
+    text.append(ending);
+  }
+  for (const Text<Unit>& line : lines) text.append(line).append(ending);
+  return {span.next, span.next, std::move(text)};
 }
 
 template <class Unit>

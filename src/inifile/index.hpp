@@ -142,27 +142,41 @@ class Index {
   // The line ending new lines get: the file's first, else LF.
   TextView<Unit> LineEnding() const;
 
- private:
+  // The line table and the sections, for a reading by other rules
+  // (dialect_index.hpp) over the same lines and headers.
+  std::size_t LineCount() const { return line_begins_.size(); }
   LineSpan Line(std::size_t line) const;
   TextView<Unit> LineText(std::size_t line) const;
+  // The line with its line ending.
+  TextView<Unit> LineWithEnding(std::size_t line) const;
+  const SectionSpan& Section(std::size_t section) const { return sections_[section]; }
+  TextView<Unit> SectionName(std::size_t section) const;
+  // Text that starts a new line at the end of the text.
+  Text<Unit> BreakBeforeAppend() const;
+  Text<Unit> HeaderLine(TextView<Unit> name) const;
+  // The splice that puts lines (given without line endings) after the
+  // line after, or at the start of the text where there is none. They end
+  // as that line does, so that mixed endings cannot merge (a CR before an
+  // LF would read as one CR LF).
+  Splice<Unit> LinesInsertedAfter(std::optional<std::size_t> after,
+                                  const std::vector<Text<Unit>>& lines) const;
+
+ private:
   // The line's key name; none for a comment, a blank line or a line without '='.
   std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
   // The key's first line in the section: a key line, or a bare line
   // without '=' whose text is the key's name, as the platform's edits by
   // name take them.
   std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
-  // The line with its line ending.
-  TextView<Unit> LineWithEnding(std::size_t line) const;
+  // Whether a new key line of the section is written "k = v": so the
+  // section's key lines are, else the file's.
+  bool SpacedKeyLines(std::size_t section) const;
   // Whether no two lines of the section answer to one key name, so that
   // any line of a key is its first; learnt once per section.
   bool KeyNamesDiffer(std::size_t section) const;
   // Where the section's text starts and ends (after its header, up to the next).
   std::size_t BodyBegin(const SectionSpan& section) const;
   std::size_t BodyEnd(const SectionSpan& section) const;
-  // Text that starts a new line at the end of the text.
-  Text<Unit> BreakBeforeAppend() const;
-  Text<Unit> HeaderLine(TextView<Unit> name) const;
-  TextView<Unit> SectionName(std::size_t section) const;
   void EnterSectionNames();
 
   TextView<Unit> text_;

@@ -46,18 +46,33 @@ constexpr TextView<Unit> UpToNul(TextView<Unit> text) {
 }
 
 // What a section's line answers to as a key: its name, the text before the
-// first '=' (all of the line without one), trimmed of blanks and then cut
-// at a NUL, as the platform reads it ("n \0=2" is the key "n "); and
-// whether it holds an '='. None for a line without '=' whose name is empty.
-// The line may end in its line ending: one pass to the '=' finds the name,
-// which is all most lines need.
+// first delimiter, '=' unless told otherwise (all of the line without one), trimmed of blanks and
+// then cut at a NUL, as the platform reads it ("n \0=2" is the key "n "); and whether it holds an
+// '='. None for a line without '=' whose name is empty. The line may end in its line ending: one
+// pass to the '=' finds the name, which is all most lines need.
 template <class Unit>
 struct LineKey {
   TextView<Unit> name;
   bool has_equals = false;
+  std::size_t delimiter = 0;  // where the '=' (or the delimiter that ends the name) is
 };
 
-template <class Unit>
+// The characters that end a key's name: '=' alone, as the platform reads
+// a line; configparser also takes ':'.
+struct EqualsDelimits {
+  template <class Unit>
+  static constexpr bool Is(Unit unit) {
+    return unit == Unit('=');
+  }
+};
+struct EqualsOrColonDelimits {
+  template <class Unit>
+  static constexpr bool Is(Unit unit) {
+    return unit == Unit('=') || unit == Unit(':');
+  }
+};
+
+template <class Unit, class Delimits = EqualsDelimits>
 constexpr std::optional<LineKey<Unit>> KeyOfLine(TextView<Unit> line) {
   const Unit* const data = line.data();
   const std::size_t size = line.size();
@@ -66,14 +81,14 @@ constexpr std::optional<LineKey<Unit>> KeyOfLine(TextView<Unit> line) {
   std::size_t end = begin;
   std::size_t last = begin;  // after the name's last unit that is no blank
   std::size_t nul = size;
-  for (; end < size && data[end] != Unit('=') && !IsLineBreak(data[end]); ++end) {
+  for (; end < size && !Delimits::Is(data[end]) && !IsLineBreak(data[end]); ++end) {
     if (data[end] == Unit('\0') && nul == size) nul = end;
     if (!IsBlank(data[end])) last = end + 1;
   }
-  const bool has_equals = end < size && data[end] == Unit('=');
+  const bool has_equals = end < size && Delimits::Is(data[end]);
   const std::size_t name_end = last < nul ? last : nul;
   if (name_end == begin && !has_equals) return std::nullopt;
-  return LineKey<Unit>{TextView<Unit>(data + begin, name_end - begin), has_equals};
+  return LineKey<Unit>{TextView<Unit>(data + begin, name_end - begin), has_equals, end};
 }
 
 // The key name a section's line gives, as KeyOfLine reads it; none for a

@@ -1,0 +1,101 @@
+#include "inifile/dialect.hpp"
+
+#include <array>
+#include <utility>
+
+namespace corvane::inifile {
+
+namespace {
+
+constexpr Rules kProfile = [] {
+  Rules rules;
+  rules.comment_starts = ";";
+  return rules;
+}();
+
+// configparser's defaults: '#' and ';' comment lines only, '=' and ':',
+// keys lowercased, sections as spelt; strict, so a repeat is refused when
+// written and read as its non-strict reading has it (the last wins).
+constexpr Rules kPython = [] {
+  Rules rules;
+  rules.comment_starts = "#;";
+  rules.colon_delimits = true;
+  rules.flags = true;
+  rules.repeats = Repeats::Last;
+  rules.section_repeats = SectionRepeats::Merged;
+  rules.continuation = true;
+  rules.repeats_allowed = false;
+  rules.quoting = Quoting::None;
+  rules.section_names = NameMatch::Exact;
+  return rules;
+}();
+
+// parse_ini_file: '#' starts no comment (a "#k = v" line is the key "#k"),
+// a name alone is nothing, a later section of a name replaces the earlier.
+constexpr Rules kPhp = [] {
+  Rules rules;
+  rules.comment_starts = ";";
+  rules.inline_comment_starts = ";";
+  rules.repeats = Repeats::Last;
+  rules.section_repeats = SectionRepeats::Last;
+  rules.nameless_section = true;
+  rules.quoting = Quoting::Php;
+  rules.section_names = NameMatch::Exact;
+  rules.key_names = NameMatch::Exact;
+  return rules;
+}();
+
+// Option files: group names ignore case, every line of a group counts,
+// "#" ends a value anywhere outside quotes, ";" only starts a line.
+constexpr Rules kMysql = [] {
+  Rules rules;
+  rules.comment_starts = "#;";
+  rules.inline_comment_starts = "#";
+  rules.flags = true;
+  rules.repeats = Repeats::Last;
+  rules.section_repeats = SectionRepeats::Merged;
+  rules.directives = true;
+  rules.quoting = Quoting::Mysql;
+  rules.section_names = NameMatch::Folded;
+  rules.key_names = NameMatch::DashIsUnderscore;
+  return rules;
+}();
+
+constexpr std::array<std::pair<std::string_view, Dialect>, 4> kNames{{
+    {"profile", Dialect::Profile},
+    {"python", Dialect::Python},
+    {"php", Dialect::Php},
+    {"mysql", Dialect::Mysql},
+}};
+
+}  // namespace
+
+const Rules& RulesOf(Dialect dialect) {
+  switch (dialect) {
+    case Dialect::Python:
+      return kPython;
+    case Dialect::Php:
+      return kPhp;
+    case Dialect::Mysql:
+      return kMysql;
+    case Dialect::Profile:
+      break;
+  }
+  return kProfile;
+}
+
+std::optional<Dialect> DialectNamed(std::string_view name) {
+  for (const auto& [spelt, dialect] : kNames) {
+    if (spelt == name) return dialect;
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOf(Dialect dialect) {
+  for (const auto& [spelt, named] : kNames) {
+    if (named == dialect) return spelt;
+  }
+  return {};
+}
+
+}  // namespace corvane::inifile
