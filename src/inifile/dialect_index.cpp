@@ -406,11 +406,7 @@ EditKind DialectIndex<Unit>::ReadBack(TextView<Unit> line, TextView<Unit> key,
   if (ReadHeader(line).is_header) return EditKind::Unrepresentable;
   const LineReading reading = ReadLine(line);
   const bool keyed = reading.kind == LineKind::Key || reading.kind == LineKind::Flag;
-  if (!keyed || reading.name != key) {
-    // A value that ends the name early (a comment mark) is the value's fault.
-    return keyed && !want.is_flag && key.starts_with(reading.name) ? EditKind::UnrepresentableValue
-                                                                   : EditKind::Unrepresentable;
-  }
+  if (!keyed || reading.name != key) return EditKind::Unrepresentable;
   if ((reading.kind == LineKind::Flag) != want.is_flag) return EditKind::UnrepresentableValue;
   if (want.is_flag) return EditKind::Changed;
   const Text<Unit> read = Decoded(
