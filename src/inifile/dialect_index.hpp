@@ -36,6 +36,7 @@ struct DialectValue {
 template <class Unit>
 class DialectIndex {
  public:
+  using CodeUnit = Unit;
   DialectIndex(const Index<Unit>& index, Dialect dialect);
 
   Dialect dialect() const { return dialect_; }
