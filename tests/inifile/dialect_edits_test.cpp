@@ -196,6 +196,8 @@ const EditCase kEdits[] = {
     {"KeyLikeAHeader", Dialect::Php, "[s]\n", Set("s", "[x]", "1"), nullptr},
     {"ValueWithLineBreak", Dialect::Python, "[s]\n", Set("s", "k", "a\nb"), nullptr,
      EditKind::UnrepresentableValue},
+    {"PythonValueThatWouldTakeInTheNextLine", Dialect::Python, "[s]\nk\n  x = 1\n",
+     Set("s", "k", "v"), nullptr},
     {"PythonValueWithTrailingBlankReadsTrimmed", Dialect::Python, "[s]\nk = 1\n",
      Set("s", "k", "2 "), nullptr, EditKind::UnrepresentableValue},
 };
@@ -223,6 +225,19 @@ TEST_P(DialectEditTest, ChangesOnlyItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(Edits, DialectEditTest, ::testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name that a NUL cuts after a blank is read, listed and set trimmed.
+TEST(DialectEditTest, KeyNameCutAtNulIsTrimmed) {
+  const std::string before("[s]\nk \0x=1\n", 11);
+  const Index<char> index(before);
+  const Reading reading(index, Dialect::Mysql);
+  EXPECT_EQ(reading.KeyNames("s"), std::vector<std::string_view>{"k"});
+  const Edit<char> edit = reading.SetValue("s", "k", "2");
+  ASSERT_EQ(edit.kind, EditKind::Changed);
+  std::string after = before;
+  after.replace(edit.splice.begin, edit.splice.end - edit.splice.begin, edit.splice.text);
+  EXPECT_EQ(after, std::string("[s]\nk \0x=2\n", 11));
+}
 
 // What an edit wrote reads back as asked, through the same dialect.
 TEST(DialectEditTest, WrittenValuesReadBack) {
