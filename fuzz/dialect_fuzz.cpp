@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inifile/dialect_index.hpp"
+#include "require.hpp"
 
 namespace corvane::inifile {
 namespace {
@@ -27,13 +28,6 @@ enum class Operation {
 
 constexpr std::size_t kMaxNameBytes = 16;  // names short enough to collide with the file's
 constexpr std::size_t kMaxValues = 4;      // values a list holds
-
-void Fail(int line) {
-  std::fprintf(stderr, "requirement of line %d failed\n", line);
-  std::abort();
-}
-#define REQUIRE(condition) \
-  if (!(condition)) Fail(__LINE__)
 
 // Every read of the text, so that each runs over whatever it holds.
 void ReadAll(const DialectIndex<char>& reading) {
