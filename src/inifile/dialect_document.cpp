@@ -23,9 +23,8 @@ std::optional<DialectRead> AsUtf8(const DialectValue<Unit>& value) {
 // Calls f with the document's DialectIndex and a converter of UTF-8 into its units.
 template <class F>
 decltype(auto) WithReading(const Document& document, Dialect dialect, F&& f) {
-  return document.Visit([&](const auto& index) -> decltype(auto) {
-    using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;
-    const DialectIndex<Unit> reading(index, dialect);
+  return document.VisitDialect(dialect, [&](const auto& reading) -> decltype(auto) {
+    using Unit = typename std::remove_cvref_t<decltype(reading)>::CodeUnit;
     return f(reading, [](std::string_view text) {
       Text<Unit> tag;
       return Text<Unit>(InUnits(text, tag));

@@ -51,6 +51,16 @@ TEST_P(DialectDocumentTest, UncommentsAFlagAndReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Encodings, DialectDocumentTest, ::testing::ValuesIn(kDocuments),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DialectDocumentTest, ADialectsReadingIsBuiltOncePerDocument) {
+  const Document document("[s]\nk = 1\n");
+  const auto address = [&](Dialect dialect) {
+    return document.VisitDialect(
+        dialect, [](const auto& reading) { return static_cast<const void*>(&reading); });
+  };
+  EXPECT_EQ(address(Dialect::Php), address(Dialect::Php));
+  EXPECT_NE(address(Dialect::Php), address(Dialect::Mysql));
+}
+
 TEST(DialectDocumentTest, ASetWithoutValueIsRefused) {
   const Document document("[s]\n");
   EXPECT_EQ(
