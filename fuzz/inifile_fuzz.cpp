@@ -12,6 +12,7 @@
 
 #include "core/utf8.hpp"
 #include "inifile/document.hpp"
+#include "require.hpp"
 
 namespace corvane::inifile {
 namespace {
@@ -26,13 +27,6 @@ enum class Operation {
 
 constexpr std::size_t kMaxNameBytes = 16;  // names short enough to collide with the file's
 constexpr std::size_t kMaxLines = 4;       // lines a section write holds
-
-void Fail(int line) {
-  std::fprintf(stderr, "requirement of line %d failed\n", line);
-  std::abort();
-}
-#define REQUIRE(condition) \
-  if (!(condition)) Fail(__LINE__)
 
 template <class Unit>
 Text<Unit> InUnits(const std::string& bytes) {

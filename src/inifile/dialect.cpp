@@ -1,8 +1,5 @@
 #include "inifile/dialect.hpp"
 
-#include <array>
-#include <utility>
-
 namespace corvane::inifile {
 
 namespace {
@@ -61,13 +58,6 @@ constexpr Rules kMysql = [] {
   return rules;
 }();
 
-constexpr std::array<std::pair<std::string_view, Dialect>, 4> kNames{{
-    {"profile", Dialect::Profile},
-    {"python", Dialect::Python},
-    {"php", Dialect::Php},
-    {"mysql", Dialect::Mysql},
-}};
-
 }  // namespace
 
 const Rules& RulesOf(Dialect dialect) {
@@ -82,20 +72,6 @@ const Rules& RulesOf(Dialect dialect) {
       break;
   }
   return kProfile;
-}
-
-std::optional<Dialect> DialectNamed(std::string_view name) {
-  for (const auto& [spelt, dialect] : kNames) {
-    if (spelt == name) return dialect;
-  }
-  return std::nullopt;
-}
-
-std::string_view NameOf(Dialect dialect) {
-  for (const auto& [spelt, named] : kNames) {
-    if (named == dialect) return spelt;
-  }
-  return {};
 }
 
 }  // namespace corvane::inifile

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "corvane/dialect.hpp"
@@ -40,10 +39,5 @@ struct Rules {
 };
 
 const Rules& RulesOf(Dialect dialect);
-
-// The dialect a face's argument names: "profile", "python", "php", "mysql".
-std::optional<Dialect> DialectNamed(std::string_view name);
-// The name DialectNamed takes for the dialect.
-std::string_view NameOf(Dialect dialect);
 
 }  // namespace corvane::inifile

@@ -264,12 +264,14 @@ auto DialectIndex<Unit>::ReadLine(TextView<Unit> line) const -> LineReading {
     const std::size_t end = at(name);
     return {LineKind::Flag, name, end, end, end, end};
   }
-  if (key->name.empty()) return Reading(LineKind::Other);
+  // A name cut at a NUL is trimmed again, so that a read of it finds it.
+  const TextView<Unit> name = Trim(key->name);
+  if (name.empty()) return Reading(LineKind::Other);
   std::size_t value_begin = key->delimiter + 1;
   while (value_begin < line.size() && IsBlank(line[value_begin])) ++value_begin;
   std::size_t value_end = InlineCommentAt(rules_, line, value_begin);
   while (value_end > value_begin && IsBlank(line[value_end - 1])) --value_end;
-  return {LineKind::Key, key->name, at(key->name), key->delimiter, value_begin, value_end};
+  return {LineKind::Key, name, at(name), key->delimiter, value_begin, value_end};
 }
 
 template <class Unit>
@@ -406,11 +408,7 @@ EditKind DialectIndex<Unit>::ReadBack(TextView<Unit> line, TextView<Unit> key,
   if (ReadHeader(line).is_header) return EditKind::Unrepresentable;
   const LineReading reading = ReadLine(line);
   const bool keyed = reading.kind == LineKind::Key || reading.kind == LineKind::Flag;
-  if (!keyed || reading.name != key) {
-    // A value that ends the name early (a comment mark) is the value's fault.
-    return keyed && !want.is_flag && key.starts_with(reading.name) ? EditKind::UnrepresentableValue
-                                                                   : EditKind::Unrepresentable;
-  }
+  if (!keyed || reading.name != key) return EditKind::Unrepresentable;
   if ((reading.kind == LineKind::Flag) != want.is_flag) return EditKind::UnrepresentableValue;
   if (want.is_flag) return EditKind::Changed;
   const Text<Unit> read = Decoded(
@@ -553,7 +551,31 @@ auto DialectIndex<Unit>::Names(TextView<Unit> section, TextView<Unit> key) const
 }
 
 template <class Unit>
+Edit<Unit> DialectIndex<Unit>::ReadsBack(Edit<Unit> edit, TextView<Unit> section,
+                                         TextView<Unit> key, const DialectValue<Unit>& want) const {
+  if (!rules_.continuation || edit.kind != EditKind::Changed) return edit;
+  Text<Unit> after(index_.text());
+  after.replace(edit.splice.begin, edit.splice.end - edit.splice.begin, edit.splice.text);
+  const Index<Unit> index{TextView<Unit>(after)};
+  if (DialectIndex(index, dialect_).Read(section, key) != want) return Refused<Unit>();
+  return edit;
+}
+
+template <class Unit>
 Edit<Unit> DialectIndex<Unit>::SetValue(TextView<Unit> section, TextView<Unit> key,
+                                        TextView<Unit> value, bool uncomment) const {
+  return ReadsBack(ValueSet(section, key, value, uncomment), section, key,
+                   {false, Text<Unit>(value)});
+}
+
+template <class Unit>
+Edit<Unit> DialectIndex<Unit>::SetFlag(TextView<Unit> section, TextView<Unit> key,
+                                       bool uncomment) const {
+  return ReadsBack(FlagSet(section, key, uncomment), section, key, {true, {}});
+}
+
+template <class Unit>
+Edit<Unit> DialectIndex<Unit>::ValueSet(TextView<Unit> section, TextView<Unit> key,
                                         TextView<Unit> value, bool uncomment) const {
   if (dialect_ == Dialect::Profile) {
     // The profile rules' writes are the Index's; only an activation is not.
@@ -609,7 +631,7 @@ Edit<Unit> DialectIndex<Unit>::SetValue(TextView<Unit> section, TextView<Unit> k
 }
 
 template <class Unit>
-Edit<Unit> DialectIndex<Unit>::SetFlag(TextView<Unit> section, TextView<Unit> key,
+Edit<Unit> DialectIndex<Unit>::FlagSet(TextView<Unit> section, TextView<Unit> key,
                                        bool uncomment) const {
   const auto names = Names(section, key);
   if (!rules_.flags || !names) return Refused<Unit>();

@@ -36,6 +36,7 @@ struct DialectValue {
 template <class Unit>
 class DialectIndex {
  public:
+  using CodeUnit = Unit;
   DialectIndex(const Index<Unit>& index, Dialect dialect);
 
   Dialect dialect() const { return dialect_; }
@@ -105,6 +106,15 @@ class DialectIndex {
     std::vector<std::uint32_t> sections;  // the Index's, in file order
   };
 
+  // SetValue's and SetFlag's edits before ReadsBack.
+  Edit<Unit> ValueSet(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value,
+                      bool uncomment) const;
+  Edit<Unit> FlagSet(TextView<Unit> section, TextView<Unit> key, bool uncomment) const;
+  // The edit, or Unrepresentable where the text after it would not read
+  // the key as wanted: lines that continue a value may follow the line
+  // written, which only the whole text tells.
+  Edit<Unit> ReadsBack(Edit<Unit> edit, TextView<Unit> section, TextView<Unit> key,
+                       const DialectValue<Unit>& want) const;
   const Group* FindGroup(TextView<Unit> name) const;
   std::vector<std::size_t> LinesOf(const Group& group, TextView<Unit> key) const;
   DialectValue<Unit> ValueOf(const KeyEntry& key) const;

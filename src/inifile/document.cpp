@@ -98,19 +98,6 @@ Document::Document(std::string bytes, const Document& before, const Splice<char>
 Document::Document(std::string bytes, const Document&, const Splice<char16_t>&)
     : Document(std::move(bytes)) {}
 
-auto Document::DialectIndexOf(Dialect dialect) const -> const DialectIndexes& {
-  const auto slot = static_cast<std::size_t>(dialect);
-  std::call_once(dialect_made_[slot], [&] {
-    dialect_indexes_[slot] = std::visit(
-        [&](const auto& index) {
-          using Made = DialectIndex<typename std::remove_cvref_t<decltype(index)>::CodeUnit>;
-          return std::make_unique<const DialectIndexes>(std::in_place_type<Made>, index, dialect);
-        },
-        index_);
-  });
-  return *dialect_indexes_[slot];
-}
-
 std::optional<std::string> Document::Apply(const Splice<char>& splice) const {
   std::string result =
       Spliced(bytes_, prefix_size_ + splice.begin, prefix_size_ + splice.end, splice.text);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <variant>
 
 #include "inifile/dialect_index.hpp"
@@ -45,12 +46,20 @@ class Document {
     return std::visit(std::forward<F>(f), index_);
   }
 
-  // Calls f with the index as the dialect reads it: DialectIndex<char> or
-  // DialectIndex<char16_t>, made at the first call for the dialect and kept
-  // with the document, which another thread may share.
+  // Calls f with the content as the dialect reads it: DialectIndex<char>
+  // or DialectIndex<char16_t>, built at the first call for the dialect and
+  // kept with the document, so that every read after it is a look-up.
   template <class F>
   decltype(auto) VisitDialect(Dialect dialect, F&& f) const {
-    return std::visit(std::forward<F>(f), DialectIndexOf(dialect));
+    const auto slot = static_cast<std::size_t>(dialect);
+    return Visit([&](const auto& index) -> decltype(auto) {
+      using Unit = typename std::remove_cvref_t<decltype(index)>::CodeUnit;
+      auto& readings = std::get<DialectReadings<Unit>>(readings_);
+      std::call_once(readings_built_[slot], [&] {
+        readings[slot] = std::make_unique<const DialectIndex<Unit>>(index, dialect);
+      });
+      return f(*readings[slot]);
+    });
   }
 
   // The file's bytes after the splice (given in the index's code units);
@@ -60,18 +69,17 @@ class Document {
   std::optional<std::string> Apply(const Splice<char16_t>& splice) const;
 
  private:
-  using DialectIndexes = std::variant<DialectIndex<char>, DialectIndex<char16_t>>;
-  static constexpr std::size_t kDialects = 4;
-
-  const DialectIndexes& DialectIndexOf(Dialect dialect) const;
-
   std::string bytes_;
   Encoding encoding_;
   std::size_t prefix_size_;  // the byte order mark's bytes
   std::u16string units_;     // the decoded text of a UTF-16 file
   std::variant<Index<char>, Index<char16_t>> index_;
-  mutable std::array<std::once_flag, kDialects> dialect_made_;
-  mutable std::array<std::unique_ptr<const DialectIndexes>, kDialects> dialect_indexes_;
+  // Mysql is the last dialect.
+  static constexpr std::size_t kDialects = static_cast<std::size_t>(Dialect::Mysql) + 1;
+  template <class Unit>
+  using DialectReadings = std::array<std::unique_ptr<const DialectIndex<Unit>>, kDialects>;
+  mutable std::tuple<DialectReadings<char>, DialectReadings<char16_t>> readings_;
+  mutable std::array<std::once_flag, kDialects> readings_built_;
 };
 
 }  // namespace corvane::inifile

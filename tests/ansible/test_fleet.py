@@ -39,4 +39,4 @@ def test_hosts_editing_one_shared_file_at_once_lose_no_key(ansible):
     # The section comes with the first key written, whichever host's it is.
     assert content.startswith(original + b"[fleet]\n")
     added = content[len(original + b"[fleet]\n"):].splitlines()
-    assert sorted(added) == sorted(f"{host}=42".encode() for host in hosts)
+    assert sorted(added) == sorted(f"{host} = 42".encode() for host in hosts)

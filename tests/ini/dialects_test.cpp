@@ -222,8 +222,9 @@ TEST(DialectNames, NameEachDialectAndNoOther) {
   for (const Dialect dialect : {Dialect::Profile, Dialect::Python, Dialect::Php, Dialect::Mysql}) {
     EXPECT_EQ(IniFile::DialectNamed(IniFile::NameOf(dialect)), dialect);
   }
-  EXPECT_EQ(IniFile::DialectNamed("PHP"), std::nullopt);
-  EXPECT_EQ(IniFile::DialectNamed(""), std::nullopt);
+  for (const char* wrong : {"", "PHP", "ini", "mysql ", "configparser"}) {
+    EXPECT_EQ(IniFile::DialectNamed(wrong), std::nullopt) << wrong;
+  }
 }
 
 }  // namespace
