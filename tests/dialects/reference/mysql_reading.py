@@ -46,7 +46,15 @@ def options(path, group):
                          capture_output=True, text=True, errors="surrogateescape")
     if run.returncode != 0:
         raise RuntimeError(run.stderr.strip() or f"{PROGRAM} exited {run.returncode}")
-    return run.stdout.splitlines()
+    # Each option starts a line with "--"; a value holding a line break (a \n
+    # escape) goes on over the lines after it.
+    printed = []
+    for line in run.stdout.split("\n")[:-1]:
+        if line.startswith("--") or not printed:
+            printed.append(line)
+        else:
+            printed[-1] += "\n" + line
+    return printed
 
 
 def same_name(name):

@@ -1,11 +1,11 @@
 <?php
 // PHP's reading of FILE, in the canonical form:  php php_reading.php FILE
 //
-// parse_ini_string with sections, in INI_SCANNER_RAW: the scanner PHP reads
-// php.ini with, in the mode that gives each value's text. Its normal mode,
-// PHP's own, goes on to evaluate the text (On to "1", E_ALL & ~E_NOTICE to
-// a number, ${HOME} to the environment), which depends on the running PHP,
-// not on the file.
+// parse_ini_string with sections in PHP's own mode, INI_SCANNER_NORMAL, as
+// PHP reads php.ini: quoted strings read, joined and unescaped. That mode
+// also evaluates an unquoted value (On to "1", E_ALL & ~E_NOTICE to a
+// number, ${HOME} to the environment), which depends on the running PHP,
+// not on the file: such a value is taken as INI_SCANNER_RAW gives its text.
 //
 // The keys before the first header are read as the section "": PHP puts them
 // beside the sections, where a key array (a[] = v) could not be told from a
@@ -33,6 +33,21 @@ function keys(array $entries): array
     return $keys;
 }
 
+// The normal scan's value, or the raw scan's text where the normal one
+// evaluated an unquoted value.
+function unevaluated(mixed $normal, mixed $raw): mixed
+{
+    if (is_array($normal)) {
+        $kept = [];
+        foreach ($normal as $name => $value) {
+            $kept[$name] = unevaluated($value, $raw[$name] ?? $value);
+        }
+        return $kept;
+    }
+    $quoted = is_string($raw) && strpbrk($raw, "\"'") !== false;
+    return $quoted ? $normal : $raw;
+}
+
 function reading(string $path): ?array
 {
     $text = file_get_contents($path);
@@ -41,11 +56,13 @@ function reading(string $path): ?array
     }
     // A byte order mark, which PHP skips, stays first.
     $bom = str_starts_with($text, "\xEF\xBB\xBF") ? "\xEF\xBB\xBF" : "";
-    $parsed = parse_ini_string(
-        $bom . "[" . TOP . "]\n" . substr($text, strlen($bom)), true, INI_SCANNER_RAW);
-    if ($parsed === false) {
+    $headed = $bom . "[" . TOP . "]\n" . substr($text, strlen($bom));
+    $normal = parse_ini_string($headed, true, INI_SCANNER_NORMAL);
+    $raw = parse_ini_string($headed, true, INI_SCANNER_RAW);
+    if ($normal === false || $raw === false) {
         return null;
     }
+    $parsed = unevaluated($normal, $raw);
     $sections = [];
     foreach ($parsed as $name => $entries) {
         if ($name === TOP) {
