@@ -44,7 +44,7 @@ _corvane_unquote() {
 _corvane() {
   local cur prev=${COMP_WORDS[COMP_CWORD - 1]}
   local program=${COMP_WORDS[0]} command="" i word
-  local -a args=()
+  local -a args=() dialect=()
   COMPREPLY=()
   _corvane_unquote "${COMP_WORDS[COMP_CWORD]}" cur
   # "--format=j" comes as three words: the option, "=", and what is typed.
@@ -53,27 +53,35 @@ _corvane() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      --default | --format | --output)
+      --dialect)
+        ((i++))
+        [[ ${COMP_WORDS[i]} == = ]] && ((i++))
+        # The names are listed as the file is read.
+        dialect=(--dialect "${COMP_WORDS[i]}")
+        ;;
+      --default | --format | --output | --value)
         ((i++))
         [[ ${COMP_WORDS[i]} == = ]] && ((i++))
         ;;
       - | [^-]*) if [[ -z $command ]]; then command=$word; else args+=("$word"); fi ;;
     esac
   done
+  case $prev in
+    --dialect) _corvane_offer $'profile\npython\nphp\nmysql' "$cur"; return ;;
+    --format) _corvane_offer $'ini\njson\njson-all' "$cur"; return ;;
+    --output) _corvane_offer - "$cur"; return ;;
+    --default | --value) return ;;
+  esac
   if [[ -z $command ]]; then
-    _corvane_offer $'get\nset\ndel\nsections\nkeys\ndump\n--help\n--version' "$cur"
+    _corvane_offer $'get\nset\ndel\nsections\nkeys\ndump\n--dialect\n--help\n--version' "$cur"
     return
   fi
-  case $prev in
-    --format) _corvane_offer $'ini\njson' "$cur"; return ;;
-    --output) _corvane_offer - "$cur"; return ;;
-    --default) return ;;
-  esac
   if [[ $cur == -* ]]; then
     local options=--help
     case $command in
-      get) options+=$'\n--default' ;;
-      set | del) options+=$'\n--output' ;;
+      get) options+=$'\n--default\n--all' ;;
+      set) options+=$'\n--output\n--flag\n--add\n--uncomment' ;;
+      del) options+=$'\n--output\n--value' ;;
       dump) options+=$'\n--format' ;;
     esac
     _corvane_offer "$options" "$cur"
@@ -95,9 +103,10 @@ _corvane() {
   [[ $file == - || ! -f $file ]] && return
   case $command:${#args[@]} in
     get:1 | set:1 | del:1 | keys:1)
-      _corvane_offer "$("$program" sections "$file" 2>/dev/null </dev/null)" "$cur" ;;
+      _corvane_offer "$("$program" "${dialect[@]}" sections "$file" 2>/dev/null </dev/null)" "$cur" ;;
     get:2 | set:2 | del:2)
-      _corvane_offer "$("$program" keys "$file" "$section" 2>/dev/null </dev/null)" "$cur" ;;
+      _corvane_offer "$("$program" "${dialect[@]}" keys "$file" "$section" 2>/dev/null </dev/null)" \
+        "$cur" ;;
   esac
 }
 
