@@ -28,6 +28,12 @@ class Case:
 
 
 CASES = [
+    Case("mycnf_dialect_set_keeps_the_flag", "mycnf.ini", "value",
+         {"section": "mysqld", "key": "max_connections", "value": "200", "dialect": "mysql"},
+         True),
+    Case("mycnf_dialect_remove_flag", "mycnf.ini", "value",
+         {"section": "mysqld", "key": "skip_name_resolve", "state": "absent",
+          "dialect": "mysql"}, True),
     Case("crlf_set", "crlf.ini", "value", {"section": "Cache", "key": "port", "value": "5433"},
          True),
     Case("crlf_add_other_case", "crlf.ini", "value",

@@ -19,6 +19,8 @@ READS = {
                              {"db": {"host": "a"}, "web": {"root": "/srv"}}),
     "a_line_without_equals_is_no_key": ("mycnf.ini", {"section": "mysqld"}, "section",
                                         {"port": "3306"}),
+    "a_flag_in_the_mysql_dialect": ("mycnf.ini", {"section": "mysqld", "dialect": "mysql"},
+                                    "section", {"skip-name-resolve": "", "port": "3306"}),
 }
 
 

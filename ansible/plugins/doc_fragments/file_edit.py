@@ -22,6 +22,18 @@ options:
       - The INI file, used exactly as given (no extension is added).
     type: path
     required: true
+  dialect:
+    description:
+      - Read and edit the file as its own program reads it. C(profile), the
+        default, follows the Windows profile functions; C(python) Python's
+        configparser; C(php) PHP's php.ini; C(mysql) MySQL and MariaDB option
+        files (C(#) comments, flags, C(-) and C(_) alike in names).
+      - Whatever the dialect, only the edited lines change, an inline comment
+        after a value that is set stays, and where a dialect reads a repeated
+        key, the key's line that its program reads is the one set.
+    type: str
+    choices: [profile, python, php, mysql]
+    default: profile
   create:
     description:
       - Whether a missing file may be created. With C(false) a missing file

@@ -18,6 +18,7 @@ from ansible_collections.corvane.ini.plugins.module_utils.corvane_package import
 # corvane.ini.file_edit fragment.
 FILE_OPTIONS = dict(
     path=dict(type='path', required=True),
+    dialect=dict(type='str', default='profile', choices=['profile', 'python', 'php', 'mysql']),
     create=dict(type='bool', default=True),
     backup=dict(type='bool', default=False),
     mode=dict(type='raw'),
@@ -41,6 +42,7 @@ class FileEdit:
         require_corvane(module)
         self.module = module
         self.path = module.params['path']
+        self.dialect = module.params['dialect']
         self._private = []
 
     def private_file(self, name):
@@ -94,7 +96,7 @@ class FileEdit:
     def _existing(self):
         """The file, open; None when it is missing."""
         try:
-            return corvane.open(self.path)
+            return corvane.open(self.path, dialect=self.dialect)
         except corvane.MissingFileError:
             return None
 
@@ -118,7 +120,7 @@ class FileEdit:
         else:
             open(copy, 'xb').close()
         before = _bytes_of(copy)
-        changed = edit(corvane.open(copy))
+        changed = edit(corvane.open(copy, dialect=self.dialect))
         return before, _bytes_of(copy), changed
 
     def _created(self):
@@ -129,7 +131,7 @@ class FileEdit:
                 pass  # another host made it meanwhile: its mode is set below
             except OSError as error:
                 raise Refused("The file '%s' cannot be created: %s." % (self.path, error.strerror))
-        return corvane.open_or_create(self.path)
+        return corvane.open_or_create(self.path, dialect=self.dialect)
 
 
 def assigned(ini, section, key, value):

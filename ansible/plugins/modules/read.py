@@ -25,6 +25,14 @@ options:
       - Read only this section, named in any case. Without it, every section
         is read.
     type: str
+  dialect:
+    description:
+      - Read the file as its own program reads it, C(profile) being the Windows
+        profile functions' rules; a key without a value (a flag) reads as
+        C("").
+    type: str
+    choices: [profile, python, php, mysql]
+    default: profile
 attributes:
   check_mode:
     support: full
@@ -90,13 +98,15 @@ def main():
         argument_spec=dict(
             path=dict(type='path', required=True),
             section=dict(type='str'),
+            dialect=dict(type='str', default='profile',
+                         choices=['profile', 'python', 'php', 'mysql']),
         ),
         supports_check_mode=True,
     )
     require_corvane(module)
     path, section = module.params['path'], module.params['section']
     try:
-        ini = corvane.open(path)
+        ini = corvane.open(path, dialect=module.params['dialect'])
         if section is None:
             result = dict(sections={name: dict(ini[name].items()) for name in ini.sections()})
         else:

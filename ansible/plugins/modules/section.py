@@ -135,7 +135,8 @@ def main():
     # The keys values names, in a file of their own, which then tells which
     # names of the file's section are among them as the file compares names.
     with file_edit.failing():
-        wanted = corvane.open_or_create(file_edit.private_file('wanted.ini'))
+        wanted = corvane.open_or_create(file_edit.private_file('wanted.ini'),
+                                        dialect=file_edit.dialect)
         for key, value in values.items():
             if wanted.has(section, key):
                 raise Refused("values names the key '%s' more than once: key names compare "
