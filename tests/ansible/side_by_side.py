@@ -31,7 +31,13 @@ CORVANE, INI_FILE = "corvane.ini.value", "community.general.ini_file"
 def task(module, path, args):
     """The edit of args (corvane.ini.value's arguments) in the module's terms."""
     if module == INI_FILE:
-        args = {("option" if name == "key" else name): value for name, value in args.items()}
+        dialect = args.get("dialect", "profile")
+        args = {("option" if name == "key" else name): value
+                for name, value in args.items() if name != "dialect"}
+        # ini_file has no dialects; a name alone on its line it reads only
+        # with allow_no_value, as the dialects with flags read one.
+        if dialect in ("python", "mysql"):
+            args["allow_no_value"] = True
     return {module: {"path": str(path), **args}}
 
 
