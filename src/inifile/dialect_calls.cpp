@@ -82,27 +82,18 @@ ValuesUtf8 ValuesIn(const Document& document, Dialect dialect, std::string_view 
     const Text<Unit> k = Units<Unit>(key);
     const auto all = index.ReadAll(s, k);
     if (all.empty()) return found;
-    const auto read = index.Read(s, k);
     found.values.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (read && !found.read && all[i] == *read) found.read = i;
-      if (all[i].is_flag) {
+    for (const DialectValue<Unit>& value : all) {
+      if (value.is_flag) {
         found.values.emplace_back();
         continue;
       }
-      std::optional<std::string> utf8 = Utf8Of(TextView<Unit>(all[i].text));
+      std::optional<std::string> utf8 = Utf8Of(TextView<Unit>(value.text));
       if (!utf8) return ValuesUtf8{{}, std::nullopt, true, std::nullopt};
       found.values.push_back(std::move(utf8));
     }
-    // The last of equal values, where the dialect reads the last line.
-    if (read && found.read && RulesOf(dialect).repeats == Repeats::Last) {
-      for (std::size_t i = all.size(); i-- > 0;) {
-        if (all[i] == *read) {
-          found.read = i;
-          break;
-        }
-      }
-    }
+    // A read takes the key's first line or its last, as the dialect has it.
+    found.read = RulesOf(dialect).repeats == Repeats::First ? 0 : all.size() - 1;
     return found;
   });
 }
