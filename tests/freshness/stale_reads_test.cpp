@@ -129,8 +129,9 @@ Reader TreeReader(const std::filesystem::path& file, std::optional<WatchMechanis
   };
 }
 
+template <Dialect kDialect>
 Reader IniFileReader(const std::filesystem::path& file, std::optional<WatchMechanism>) {
-  auto ini = std::make_shared<IniFile>(IniFile::Open(file.string()));
+  auto ini = std::make_shared<IniFile>(IniFile::Open(file.string(), kDialect));
   return [ini] { return ini->Get("s", "k"); };
 }
 
@@ -138,7 +139,9 @@ Reader IniFileReader(const std::filesystem::path& file, std::optional<WatchMecha
 const Face kFaces[] = {
     {"tree_watched", WatchMechanism::Read, TreeReader},
     {"tree_by_status", WatchMechanism::None, TreeReader},
-    {"ini_file", std::nullopt, IniFileReader},
+    {"ini_file", std::nullopt, IniFileReader<Dialect::Profile>},
+    // A dialect's reads take the dialect store's road to the same cache.
+    {"ini_file_php", std::nullopt, IniFileReader<Dialect::Php>},
 };
 
 enum class Opener { Sleeping, Busy };
