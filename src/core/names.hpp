@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -118,13 +119,38 @@ constexpr bool FoldedLettersEqual(View<Unit> a, View<Unit> b) {
   return true;
 }
 
+// Whether two texts of one size hold the same bytes, for a short name in
+// two or four loads: the last word overlaps the one before.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  const auto same = [&]<class Word>(Word, std::size_t at) {
+    Word x;
+    Word y;
+    std::memcpy(&x, a.data() + at, sizeof x);
+    std::memcpy(&y, b.data() + at, sizeof y);
+    return x == y;
+  };
+  const std::size_t size = a.size();
+  if (size > 2 * sizeof(std::uint64_t)) return std::memcmp(a.data(), b.data(), size) == 0;
+  if (size >= sizeof(std::uint64_t)) {
+    return same(std::uint64_t{}, 0) && same(std::uint64_t{}, size - sizeof(std::uint64_t));
+  }
+  if (size >= sizeof(std::uint32_t)) {
+    return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - sizeof(std::uint32_t));
+  }
+  return a == b;
+}
+
 // Whether the names are equal once every letter is folded. A fold keeps
 // the length, so names of other lengths differ.
 template <class Unit>
 constexpr bool EqualsIgnoringCase(View<Unit> a, View<Unit> b) {
   if (a.size() != b.size()) return false;
-  // Names are short and mostly asked for as they are spelt: equal units
-  // are passed over at one comparison each, and no call is made.
+  // Names are mostly asked for as they are spelt: equal bytes are told by
+  // a comparison of words, unequal units at one comparison each, and no
+  // call is made.
+  if constexpr (sizeof(Unit) == 1) {
+    if (!std::is_constant_evaluated() && SameBytes(a, b)) return true;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] == b[i]) continue;
     // A UTF-16 unit folds alone; a UTF-8 byte only with its whole

@@ -92,6 +92,33 @@ std::size_t WidenAsciiRun(std::string_view bytes, char16_t* put) {
   return i;
 }
 
+// Whether no byte has its high bit: words that cover the bytes, the last
+// overlapping the one before, so that a short name takes two loads.
+bool IsAsciiText(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::uint64_t seen = 0;
+  if (size >= sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i + sizeof word < size; i += sizeof word) {
+      std::memcpy(&word, data + i, sizeof word);
+      seen |= word;
+    }
+    std::memcpy(&word, data + size - sizeof word, sizeof word);
+    seen |= word;
+  } else if (size >= sizeof(std::uint32_t)) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, data, sizeof first);
+    std::memcpy(&last, data + size - sizeof last, sizeof last);
+    seen = first | last;
+  } else {
+    for (std::size_t i = 0; i < size; ++i) seen |= static_cast<unsigned char>(data[i]);
+  }
+  return (seen & kHighBits) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> ToUtf8(std::u16string_view text) {
@@ -149,6 +176,7 @@ char16_t* DecodeUtf8(std::string_view bytes, char16_t* put) {
 }
 
 bool IsUtf8(std::string_view bytes) {
+  if (IsAsciiText(bytes)) return true;
   std::size_t i = 0;
   while (i < bytes.size()) {
     // Names and values are mostly ASCII: eight bytes at a time while no

@@ -64,6 +64,18 @@ std::string Spliced(std::string_view bytes, std::size_t begin, std::size_t end,
   return result;
 }
 
+// The index of text, which is before's text after the splice: made in
+// place, and not parsed where the splice keeps the lines.
+std::variant<Index<char>, Index<char16_t>> IndexAfter(std::string_view text,
+                                                      const Index<char>& before,
+                                                      const Splice<char>& splice) {
+  if (const std::optional<std::size_t> line = before.LineKeptBy(splice)) {
+    return std::variant<Index<char>, Index<char16_t>>(std::in_place_type<Index<char>>, text, before,
+                                                      splice, *line);
+  }
+  return std::variant<Index<char>, Index<char16_t>>(std::in_place_type<Index<char>>, text);
+}
+
 }  // namespace
 
 Document::Document(std::string bytes)
@@ -84,15 +96,8 @@ Document::Document(std::string bytes, const Document& before, const Splice<char>
     : bytes_(std::move(bytes)),
       encoding_(before.encoding_),
       prefix_size_(before.prefix_size_),
-      index_(std::in_place_type<Index<char>>, std::string_view()) {
-  const auto& index = std::get<Index<char>>(before.index_);
-  const std::string_view text = std::string_view(bytes_).substr(prefix_size_);
-  if (index.KeepsLines(splice)) {
-    index_.emplace<Index<char>>(text, index, splice);
-  } else {
-    index_.emplace<Index<char>>(text);
-  }
-}
+      index_(IndexAfter(std::string_view(bytes_).substr(prefix_size_),
+                        std::get<Index<char>>(before.index_), splice)) {}
 
 // A UTF-16 file's units are decoded anew in any case: it is parsed anew.
 Document::Document(std::string bytes, const Document&, const Splice<char16_t>&)

@@ -112,8 +112,23 @@ std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
 // Whether the line (with its line ending) is the key's (wanted, trimmed).
 template <class Unit>
 bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
+  // A fold keeps a name's length: a line of the key starts, after its
+  // blanks, with as many units equal to wanted's. Most lines are another
+  // key's and fail there, before their name is read.
+  std::size_t begin = 0;
+  while (begin < line.size() && IsBlank(line[begin])) ++begin;
+  if (line.size() - begin < wanted.size() ||
+      !EqualsIgnoringCase(line.substr(begin, wanted.size()), wanted)) {
+    return false;
+  }
   const std::optional<TextView<Unit>> name = NameLineAnswersTo(line);
   return name && EqualsIgnoringCase(*name, wanted);
+}
+
+// A state of kNotYetKnown (0) for each of count sections. The standard
+// library's make_shared of an array would copy atomics, which cannot be.
+std::shared_ptr<std::atomic<std::uint8_t>[]> UnknownKeyNames(std::size_t count) {
+  return std::shared_ptr<std::atomic<std::uint8_t>[]>(new std::atomic<std::uint8_t>[count]());
 }
 
 }  // namespace
@@ -157,23 +172,34 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
   line_begins_.shrink_to_fit();
   sections_.shrink_to_fit();
   EnterSectionNames();
-  key_names_ = std::make_unique<std::atomic<std::uint8_t>[]>(sections_.size());
+  key_names_ = UnknownKeyNames(sections_.size());
 }
 
 template <class Unit>
-bool Index<Unit>::KeepsLines(const Splice<Unit>& splice) const {
-  if (line_begins_.empty() || holdable::BreaksLine(TextView<Unit>(splice.text))) return false;
+std::optional<std::size_t> Index<Unit>::LineKeptBy(const Splice<Unit>& splice) const {
+  if (line_begins_.empty() || holdable::BreaksLine(TextView<Unit>(splice.text))) {
+    return std::nullopt;
+  }
   const auto after = std::upper_bound(line_begins_.begin(), line_begins_.end(), splice.begin);
-  const LineSpan line = Line(static_cast<std::size_t>(after - line_begins_.begin()) - 1);
-  if (splice.begin < line.begin || splice.end > line.end) return false;
+  const std::size_t number = static_cast<std::size_t>(after - line_begins_.begin()) - 1;
+  const LineSpan line = Line(number);
+  if (splice.begin < line.begin || splice.end > line.end) return std::nullopt;
   const TextView<Unit> old_text = text_.substr(line.begin, line.end - line.begin);
+  if (ReadHeader(old_text).is_header) return std::nullopt;
+  // A line that begins with no '[' and keeps its beginning is no header
+  // after the splice either, as a value's edit is not.
+  std::size_t first = 0;
+  while (first < old_text.size() && IsBlank(old_text[first])) ++first;
+  if (line.begin + first < splice.begin && old_text[first] != Unit('[')) return number;
   Text<Unit> new_text(old_text);
   new_text.replace(splice.begin - line.begin, splice.end - splice.begin, splice.text);
-  return !ReadHeader(old_text).is_header && !ReadHeader(TextView<Unit>(new_text)).is_header;
+  if (ReadHeader(TextView<Unit>(new_text)).is_header) return std::nullopt;
+  return number;
 }
 
 template <class Unit>
-Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>& splice)
+Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>& splice,
+                   std::size_t line)
     : text_(text),
       line_begins_(before.line_begins_),
       sections_(before.sections_),
@@ -181,17 +207,41 @@ Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>&
       next_section_guess_(before.next_section_guess_.load(std::memory_order_relaxed)),
       line_ending_begin_(before.line_ending_begin_),
       line_ending_size_(before.line_ending_size_),
-      key_names_(std::make_unique<std::atomic<std::uint8_t>[]>(sections_.size())) {
+      next_key_line_guess_(before.next_key_line_guess_.load(std::memory_order_relaxed)) {
   // Offsets at or after the splice's end move; line numbers stay.
   const auto moved = [&](std::size_t offset) {
     return offset >= splice.end ? offset - (splice.end - splice.begin) + splice.text.size()
                                 : offset;
   };
-  const auto first_moved = std::lower_bound(line_begins_.begin(), line_begins_.end(), splice.end);
-  for (auto begin = first_moved; begin != line_begins_.end(); ++begin) *begin = moved(*begin);
-  for (SectionSpan& section : sections_) {
-    section.name_begin = moved(section.name_begin);
-    section.name_end = moved(section.name_end);
+  // Every line after the spliced one moves alike, by the units added less
+  // those removed, in the table's own modular arithmetic; the spliced line
+  // begins where it did, even where the splice adds to its start.
+  const auto shift = static_cast<std::uint32_t>(splice.text.size() - (splice.end - splice.begin));
+  for (auto begin = line_begins_.begin() + static_cast<std::ptrdiff_t>(line) + 1;
+       begin != line_begins_.end(); ++begin) {
+    *begin += shift;
+  }
+  for (SectionSpan& span : sections_) {
+    span.name_begin = moved(span.name_begin);
+    span.name_end = moved(span.name_end);
+  }
+  // Where the line answers to the name it did, every section has the key
+  // names it had, and what is learnt of them is shared; else all but the
+  // line's section keep what was learnt.
+  const std::optional<TextView<Unit>> old_name = NameLineAnswersTo(before.LineWithEnding(line));
+  const std::optional<TextView<Unit>> new_name = NameLineAnswersTo(LineWithEnding(line));
+  if (old_name.has_value() == new_name.has_value() &&
+      (!old_name || EqualsIgnoringCase(*old_name, *new_name))) {
+    key_names_ = before.key_names_;
+  } else {
+    key_names_ = UnknownKeyNames(sections_.size());
+    for (std::size_t section = 0; section < sections_.size(); ++section) {
+      const SectionSpan& span = sections_[section];
+      if (line < span.first || line >= span.last) {
+        key_names_[section].store(before.key_names_[section].load(std::memory_order_relaxed),
+                                  std::memory_order_relaxed);
+      }
+    }
   }
   if (line_ending_size_ != 0 && line_ending_begin_ >= splice.end) {
     line_ending_begin_ = line_ending_begin_ - (splice.end - splice.begin) + splice.text.size();
@@ -206,20 +256,22 @@ TextView<Unit> Index<Unit>::SectionName(std::size_t section) const {
 
 template <class Unit>
 void Index<Unit>::EnterSectionNames() {
-  name_slots_.Reset(sections_.size(), kMinNameSlots);
+  auto slots = std::make_shared<names::NameSlots>();
+  slots->Reset(sections_.size(), kMinNameSlots);
   for (std::size_t section = 0; section < sections_.size(); ++section) {
     const TextView<Unit> name = SectionName(section);
     const std::size_t hash = FoldedHash(name);
-    const bool repeat = name_slots_
-                            .Find(hash,
-                                  [&](std::size_t entered) {
-                                    return EqualsIgnoringCase(SectionName(entered), name);
-                                  })
+    const bool repeat = slots
+                            ->Find(hash,
+                                   [&](std::size_t entered) {
+                                     return EqualsIgnoringCase(SectionName(entered), name);
+                                   })
                             .has_value();
     if (repeat) continue;
-    name_slots_.Enter(section, hash);
+    slots->Enter(section, hash);
     sections_[section].first_of_its_name = true;
   }
+  name_slots_ = std::move(slots);
 }
 
 template <class Unit>
@@ -269,7 +321,7 @@ std::optional<std::size_t> Index<Unit>::FindSection(TextView<Unit> wanted) const
       return guess;
     }
   }
-  const std::optional<std::size_t> found = name_slots_.Find(
+  const std::optional<std::size_t> found = name_slots_->Find(
       FoldedHash(wanted),
       [&](std::size_t section) { return EqualsIgnoringCase(SectionName(section), wanted); });
   if (found) next_section_guess_.store(*found + 1, std::memory_order_relaxed);
@@ -335,6 +387,8 @@ std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextVie
   for (std::size_t line = span.first; line < span.last; ++line) {
     if (IsLineOfKey(LineWithEnding(line), wanted)) {
       next_key_line_guess_.store(line + 1, std::memory_order_relaxed);
+      // The section is learnt now, so that the next look takes the guess.
+      KeyNamesDiffer(section);
       return line;
     }
   }
@@ -412,13 +466,16 @@ Edit<Unit> Index<Unit>::SetKey(TextView<Unit> section, TextView<Unit> key,
 template <class Unit>
 Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_name,
                                       TextView<Unit> value) const {
-  Text<Unit> line = KeyLine(key_name, value, false);
-  if (ReadHeader(TextView<Unit>(line)).is_header) return Unrepresentable<Unit>();
+  // A header starts with '[' after its blanks, which a trimmed key has none of.
+  if (key_name.starts_with(Unit('[')) &&
+      ReadHeader(TextView<Unit>(KeyLine(key_name, value, false))).is_header) {
+    return Unrepresentable<Unit>();
+  }
   const TextView<Unit> ending = LineEnding();
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) {
     // A new section has no key lines: its first line is in the file's style.
-    line = KeyLine(key_name, value, SpacedKeyLines(0));
+    const Text<Unit> line = KeyLine(key_name, value, SpacedKeyLines(0));
     Text<Unit> text = BreakBeforeAppend() + HeaderLine(name);
     text.append(line).append(ending);
     return KeyAdded(Changed(text_.size(), text_.size(), std::move(text)));
@@ -457,7 +514,7 @@ Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_na
   // blank nor a comment: blank lines and comments before the next header
   // lead into that header and stay with it.
   const SectionSpan& span = sections_[*found];
-  line = KeyLine(key_name, value, SpacedKeyLines(*found));
+  Text<Unit> line = KeyLine(key_name, value, SpacedKeyLines(*found));
   std::size_t anchor = span.last;
   while (anchor > span.first && !HoldsKeyOrBareLine(LineText(anchor - 1))) --anchor;
   std::optional<std::size_t> after;

@@ -77,13 +77,14 @@ class Index {
 
   explicit Index(TextView<Unit> text);
 
-  // Whether the splice keeps within the text of one line that is no header
-  // before it or after, so that the index of the text after it follows
-  // from this one (the next constructor) instead of a parse.
-  bool KeepsLines(const Splice<Unit>& splice) const;
-  // The index of text, which is before's text after a splice that
-  // before.KeepsLines: before's tables, every offset after the splice moved.
-  Index(TextView<Unit> text, const Index& before, const Splice<Unit>& splice);
+  // The line within whose text the splice keeps, where that line is no
+  // header before it or after, so that the index of the text after it
+  // follows from this one (the next constructor) instead of a parse.
+  std::optional<std::size_t> LineKeptBy(const Splice<Unit>& splice) const;
+  // The index of text, which is before's text after a splice within line
+  // (before.LineKeptBy): before's tables, every offset after the splice
+  // moved, and what before learnt of the sections' key names.
+  Index(TextView<Unit> text, const Index& before, const Splice<Unit>& splice, std::size_t line);
 
   // The text the index was built from.
   TextView<Unit> text() const { return text_; }
@@ -183,8 +184,10 @@ class Index {
   // Where each line begins; the rest of a line's span follows from the text.
   std::vector<std::uint32_t> line_begins_;
   std::vector<SectionSpan> sections_;
-  // The sections by name; only a name's first section is entered.
-  names::NameSlots name_slots_;
+  // The sections by name; only a name's first section is entered. An
+  // index made from another's by a splice within one line shares its table:
+  // the sections and their names' places in the table stay.
+  std::shared_ptr<const names::NameSlots> name_slots_;
   // Callers mostly ask for one section again, or for the next in file
   // order: the last found and the one after it are tried before the table,
   // whose slots lie all over memory. Holds the last found plus one.
@@ -195,8 +198,9 @@ class Index {
   // after the last found is tried first, where KeyNamesDiffer. Holds the
   // last found line plus one, and what is known of each section's names.
   mutable std::atomic<std::size_t> next_key_line_guess_ = 0;
+  // Shared with an index made by a splice that keeps every key's name.
   enum KeyNames : std::uint8_t { kNotYetKnown, kAllDiffer, kSomeRepeat };
-  std::unique_ptr<std::atomic<std::uint8_t>[]> key_names_;
+  std::shared_ptr<std::atomic<std::uint8_t>[]> key_names_;
 };
 
 extern template class Index<char>;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "inifile/profile.hpp"
 #include "platform/posix/profile_store.hpp"
 #include "test_files.hpp"
 
@@ -238,6 +239,48 @@ TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
   }
 }
 
+// An edit within one line makes the next document from the one before,
+// keeping what reads there learnt of the sections' key names. Where the
+// line then answers to another name, a read must still find the key's
+// first line, as a fresh parse does.
+struct LineEditCase {
+  const char* name;
+  std::string before;
+  inifile::Splice<char> splice;
+  std::vector<std::string> learnt;  // keys of [s] read before the edit
+  std::vector<std::string> read;    // keys of [s] read after it
+};
+
+class LineEditTest : public ::testing::TestWithParam<LineEditCase> {};
+
+TEST_P(LineEditTest, ReadsAsAFreshParse) {
+  const LineEditCase& edit = GetParam();
+  const inifile::Document before(edit.before);
+  for (const std::string& key : edit.learnt) inifile::LookUpUtf8(before, "s", key);
+  const std::optional<std::string> bytes = before.Apply(edit.splice);
+  ASSERT_TRUE(bytes.has_value());
+  const inifile::Document kept(*bytes, before, edit.splice);
+  const inifile::Document fresh(*bytes);
+  for (const std::string& key : edit.read) {
+    SCOPED_TRACE(key);
+    // Twice: the first read leaves a guess the second takes.
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(inifile::LookUpUtf8(kept, "s", key).value,
+                inifile::LookUpUtf8(fresh, "s", key).value);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writing, LineEditTest,
+    ::testing::Values(
+        LineEditCase{"ValueChanged", "[s]\na=1\nb=2\n", {9, 10, "3"}, {"a", "b"}, {"b", "a"}},
+        LineEditCase{"RepeatUncommented", "[s]\n;k=1\nk=2\n", {4, 5, ""}, {"k", "k"}, {"k"}},
+        LineEditCase{"FirstCommentedOut", "[s]\nk=1\nk=2\n", {4, 4, ";"}, {"k", "k"}, {"k"}},
+        LineEditCase{"RenamedIntoAnother", "[s]\na=1\nb=2\n", {8, 9, "a"}, {"a", "b"}, {"a", "b"}},
+        LineEditCase{"BareLineGivenAValue", "[s]\nk\nk=2\n", {5, 5, "=1"}, {"k", "k"}, {"k"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Writing, WrittenValueReadsBackThroughTheCache) {
   TempDir dir;
   posix::PosixProfileStore store;
@@ -272,6 +315,33 @@ TEST(Writing, WritesThroughASymbolicLinkToItsTarget) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.ini"));
   EXPECT_EQ(ReadBytes(dir.path() / "real" / "f.ini"), "[s]\r\nk=v\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "real"), {}), 1);
+}
+
+// A write lands where the path leads at that moment: the store remembers
+// where it led only while no name along the path changed.
+TEST(Writing, WritesFollowWhereAnotherProgramMadeThePathLead) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.path() / "real" / "one");
+  fs::create_directories(dir.path() / "real" / "two");
+  WriteBytes(dir.path() / "real" / "one" / "f.ini", "[s]\r\n");
+  WriteBytes(dir.path() / "real" / "two" / "f.ini", "[s]\r\n");
+  fs::create_directory_symlink("real/one", dir.path() / "current");
+  posix::PosixProfileStore store;
+  const String path = dir.Path("current/f.ini");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"1")).ok());
+  // Another program points the link elsewhere, by a rename as deployments do.
+  fs::create_directory_symlink("real/two", dir.path() / "next");
+  fs::rename(dir.path() / "next", dir.path() / "current");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"2")).ok());
+  EXPECT_EQ(ReadBytes(dir.path() / "real" / "one" / "f.ini"), "[s]\r\nk=1\r\n");
+  EXPECT_EQ(ReadBytes(dir.path() / "real" / "two" / "f.ini"), "[s]\r\nk=2\r\n");
+  // And a directory along the path moved away, another put in its place.
+  fs::rename(dir.path() / "real", dir.path() / "old");
+  fs::create_directories(dir.path() / "real" / "two");
+  ASSERT_TRUE(store.WriteString(path, u"s", u"k", String(u"3")).ok());
+  EXPECT_EQ(ReadBytes(dir.path() / "real" / "two" / "f.ini"), "[s]\nk=3\n");
+  EXPECT_EQ(ReadBytes(dir.path() / "old" / "two" / "f.ini"), "[s]\r\nk=2\r\n");
 }
 
 TEST(Writing, ChangeByAnotherProgramIsSeenAtTheNextCall) {

@@ -218,6 +218,18 @@ class Registry {
   };
   struct Directory {
     std::unordered_multimap<std::string, Link, NameHash, std::equal_to<>> names;
+    // A bit for each length of a name entered (modulo 64), never cleared:
+    // most events name an entry of another length, told without a hash.
+    std::uint64_t lengths = 0;
+
+    void Enter(const std::string& name, Link link) {
+      names.emplace(name, link);
+      lengths |= LengthBit(name);
+    }
+    bool MayHold(std::string_view name) const { return (lengths & LengthBit(name)) != 0; }
+    static std::uint64_t LengthBit(std::string_view name) {
+      return std::uint64_t{1} << (name.size() % 64);
+    }
   };
 
   // Whether the instance is open, opening it where it is time to try.
@@ -244,7 +256,7 @@ class Registry {
         complete = false;
         break;
       }
-      directories_[wd].names.emplace(steps[i].name, Link{&entry, i + 1 == steps.size()});
+      directories_[wd].Enter(steps[i].name, Link{&entry, i + 1 == steps.size()});
       entry.links.emplace_back(wd, steps[i].name);
     }
     // The new links are in place before the old ones go, so that a directory
@@ -331,7 +343,9 @@ class Registry {
       return;
     }
     if (event.len == 0) return;
-    const auto [from, to] = names.equal_range(std::string_view(event.name));
+    const std::string_view name(event.name);
+    if (!directory->second.MayHold(name)) return;
+    const auto [from, to] = names.equal_range(name);
     for (auto link = from; link != to; ++link) {
       const bool arrival = link->second.last && (event.mask & kArrivalEvents) != 0;
       const bool replaced = link->second.last && (event.mask & kEntryEvents) != 0;

@@ -354,15 +354,29 @@ WriteResult PosixProfileStore::WriteSection(const String& path, const String& se
   });
 }
 
+std::optional<StoreFailure> PosixProfileStore::Resolve(CachedFile& file,
+                                                       const std::string& native) {
+  // A path resolves as before while no name along it changed; the
+  // store's own replacements only arrive under its last name. A relative
+  // one is resolved each time, as the working directory may have moved.
+  const PathWatch::Look look = file.watch.Check(file.resolved_at, file.written_at);
+  const bool unchanged = look.change == PathChange::None || look.change == PathChange::Arrival;
+  if (unchanged && !file.target.empty() && native.starts_with('/')) return std::nullopt;
+  file.target.clear();
+  if (const std::optional<StoreFailure> failed = ResolveTarget(native, file.target)) {
+    return failed;
+  }
+  file.resolved_at = look.mark;
+  return std::nullopt;
+}
+
 template <class Editor>
 WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) {
-  const std::optional<std::string> native = Native(path);
+  const std::optional<std::string>& native = Native(path);
   if (!native) return WriteResult::Error(windows_codes::kInvalidName, ReasonOf(EINVAL));
-  std::string target;
-  if (const std::optional<StoreFailure> failed = ResolveTarget(*native, target)) {
-    return Failed(*failed);
-  }
   CachedFile& file = Entry(*native);
+  if (const std::optional<StoreFailure> failed = Resolve(file, *native)) return Failed(*failed);
+  const std::string& target = file.target;
   // Edits document and puts the result in place; none
   // when another writer got in the way and the write must start over. mark
   // is a look's before the edit: only the write's own arrival may follow it

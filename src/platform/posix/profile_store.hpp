@@ -89,7 +89,13 @@ class PosixProfileStore : public ProfileStore, public DialectStore {
     // Read within the clock's granularity of the file's times: a write
     // caught midway keeps them, so they cannot vouch for this content.
     bool read_too_soon = false;
+    // Where writes land (ResolveTarget's answer) as of the mark resolved_at:
+    // it holds while the watch sees no change along the path since.
+    std::string target;
+    std::uint64_t resolved_at = 0;
   };
+  // Where writes to file (at native) land now; answers why that cannot be found.
+  static std::optional<StoreFailure> Resolve(CachedFile& file, const std::string& native);
   // Locks the file and puts in place what editor (inifile::Change(const
   // inifile::Document&)) makes of its current content.
   template <class Editor>
