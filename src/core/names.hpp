@@ -29,12 +29,19 @@ constexpr bool IsBlank(Unit unit) {
          unit == Unit(0x1A);
 }
 
+// How many blanks the text starts with.
+template <class Unit>
+constexpr std::size_t BlanksAtStart(View<Unit> text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  return begin;
+}
+
 // The text without blanks at either end.
 template <class Unit>
 constexpr View<Unit> Trim(View<Unit> text) {
-  std::size_t begin = 0;
+  const std::size_t begin = BlanksAtStart(text);
   std::size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
 }

@@ -86,12 +86,14 @@ KeyLookupUtf8 ProfileStore::LookUpUtf8(const String& path, std::string_view sect
 }
 
 WriteResult ProfileStore::WriteStringUtf8(const String& path, std::string_view section,
-                                          std::string_view key, std::string_view value) {
+                                          std::string_view key,
+                                          std::optional<std::string_view> value) {
   const String s = FromUtf8(section);
   const String k = FromUtf8(key);
+  if (!value) return WriteString(path, s, k, std::nullopt);
   // A bare line of the name (no value) is no key yet.
   const bool key_held = LookUp(path, s, k).value.has_value();
-  WriteResult written = WriteString(path, s, k, FromUtf8(value));
+  WriteResult written = WriteString(path, s, k, FromUtf8(*value));
   written.key_added = written.ok() && !key_held;
   return written;
 }

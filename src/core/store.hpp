@@ -174,14 +174,14 @@ class ProfileStore {
   virtual WriteResult WriteString(const String& path, const String& section, const String& key,
                                   const NullableString& value) = 0;
 
-  // The same for a value, with names and value in UTF-8 (valid): the names
-  // trimmed, and a file can hold them (core/holdable.hpp); the value as the
-  // line is to hold it. This one converts them once and asks WriteString,
-  // having asked LookUp whether the key is there; a store that holds UTF-8
-  // text overrides it, so that neither the names nor the value go through
-  // UTF-16.
+  // The same with names and value in UTF-8 (valid): the names trimmed, and
+  // a file can hold them (core/holdable.hpp); the value as the line is to
+  // hold it, or null to delete the key's line. This one converts them once
+  // and asks WriteString, having asked LookUp whether the key is there; a
+  // store that holds UTF-8 text overrides it, so that neither the names nor
+  // the value go through UTF-16.
   virtual WriteResult WriteStringUtf8(const String& path, std::string_view section,
-                                      std::string_view key, std::string_view value);
+                                      std::string_view key, std::optional<std::string_view> value);
 
   // Adds the section without keys where the file holds no section of that
   // name (trimmed, any case); answers AlreadyHeld, writing nothing, where it

@@ -77,8 +77,7 @@ bool RemoveKeyLineUtf8(ProfileStore& store, const String& path, std::string_view
                        std::string_view key) {
   // A blank name is the part before the first header, which is no section.
   if (section.empty() || !store.LookUpUtf8(path, section, key).line_held) return false;
-  const WriteResult written =
-      store.WriteString(path, FromUtf8(section), FromUtf8(key), std::nullopt);
+  const WriteResult written = store.WriteStringUtf8(path, section, key, std::nullopt);
   if (written.status == WriteResult::Status::Unrepresentable) {
     const HeldNames held = HeldAs(store, path, section, key);
     throw messages::ValueUnrepresentable(held.key, held.section, path);

@@ -202,8 +202,7 @@ DialectIndex<Unit>::DialectIndex(const Index<Unit>& index, Dialect dialect)
         const auto indent = static_cast<std::size_t>(reading.name.data() - text.data());
         for (std::size_t next = line + 1; next < span.last; ++next) {
           const TextView<Unit> more = index.LineText(next);
-          std::size_t lead = 0;
-          while (lead < more.size() && IsBlank(more[lead])) ++lead;
+          const std::size_t lead = BlanksAtStart(more);
           if (lead == more.size() || IsIn(rules_.comment_starts, more[lead])) continue;
           if (lead <= indent) break;
           end_line = next + 1;
@@ -244,8 +243,7 @@ auto DialectIndex<Unit>::ReadLine(TextView<Unit> line) const -> LineReading {
     reading.kind = kind;
     return reading;
   };
-  std::size_t first = 0;
-  while (first < line.size() && IsBlank(line[first])) ++first;
+  const std::size_t first = BlanksAtStart(line);
   if (first == line.size()) return {};
   if (IsIn(rules_.comment_starts, line[first])) return Reading(LineKind::Comment);
   if (rules_.directives && line[first] == Unit('!')) return Reading(LineKind::Directive);
@@ -267,11 +265,11 @@ auto DialectIndex<Unit>::ReadLine(TextView<Unit> line) const -> LineReading {
   // A name cut at a NUL is trimmed again, so that a read of it finds it.
   const TextView<Unit> name = Trim(key->name);
   if (name.empty()) return Reading(LineKind::Other);
-  std::size_t value_begin = key->delimiter + 1;
-  while (value_begin < line.size() && IsBlank(line[value_begin])) ++value_begin;
-  std::size_t value_end = InlineCommentAt(rules_, line, value_begin);
-  while (value_end > value_begin && IsBlank(line[value_end - 1])) --value_end;
-  return {LineKind::Key, name, at(name), key->delimiter, value_begin, value_end};
+  const std::size_t after = key->delimiter + 1;
+  const std::size_t value_begin = after + BlanksAtStart(line.substr(after));
+  const TextView<Unit> value =
+      Trim(line.substr(value_begin, InlineCommentAt(rules_, line, value_begin) - value_begin));
+  return {LineKind::Key, name, at(name), key->delimiter, value_begin, at(value)};
 }
 
 template <class Unit>

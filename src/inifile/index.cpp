@@ -115,8 +115,7 @@ bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
   // A fold keeps a name's length: a line of the key starts, after its
   // blanks, with as many units equal to wanted's. Most lines are another
   // key's and fail there, before their name is read.
-  std::size_t begin = 0;
-  while (begin < line.size() && IsBlank(line[begin])) ++begin;
+  const std::size_t begin = BlanksAtStart(line);
   if (line.size() - begin < wanted.size() ||
       !EqualsIgnoringCase(line.substr(begin, wanted.size()), wanted)) {
     return false;
@@ -155,8 +154,7 @@ Index<Unit>::Index(TextView<Unit> text) : text_(text) {
     const std::size_t line = line_begins_.size();
     line_begins_.push_back(static_cast<std::uint32_t>(begin));
     // Only a line that starts with '[' (after blanks) can be a header.
-    std::size_t first = begin;
-    while (first < end && IsBlank(data[first])) ++first;
+    const std::size_t first = begin + BlanksAtStart(TextView<Unit>(data + begin, end - begin));
     if (first == end || data[first] != Unit('[')) continue;
     const HeaderName<Unit> header = ReadHeader(TextView<Unit>(data + begin, end - begin));
     if (!header.is_header) continue;
@@ -188,8 +186,7 @@ std::optional<std::size_t> Index<Unit>::LineKeptBy(const Splice<Unit>& splice) c
   if (ReadHeader(old_text).is_header) return std::nullopt;
   // A line that begins with no '[' and keeps its beginning is no header
   // after the splice either, as a value's edit is not.
-  std::size_t first = 0;
-  while (first < old_text.size() && IsBlank(old_text[first])) ++first;
+  const std::size_t first = BlanksAtStart(old_text);
   if (line.begin + first < splice.begin && old_text[first] != Unit('[')) return number;
   Text<Unit> new_text(old_text);
   new_text.replace(splice.begin - line.begin, splice.end - splice.begin, splice.text);
@@ -502,13 +499,11 @@ Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_na
       edit.adds_key = equals == TextView<Unit>::npos;
       return edit;
     }
-    const std::size_t after_equals = equals + 1;
-    std::size_t value_begin = after_equals;
-    while (value_begin < text.size() && IsBlank(text[value_begin])) ++value_begin;
-    std::size_t value_end = text.size();
-    while (value_end > value_begin && IsBlank(text[value_end - 1])) --value_end;
-    if (text.substr(value_begin, value_end - value_begin) == value) return {};
-    return Changed(span.begin + value_begin, span.begin + value_end, Text<Unit>(value));
+    const TextView<Unit> old_value = Trim(text.substr(equals + 1));
+    if (old_value == value) return {};
+    const std::size_t value_begin =
+        span.begin + static_cast<std::size_t>(old_value.data() - text.data());
+    return Changed(value_begin, value_begin + old_value.size(), Text<Unit>(value));
   }
   // A new key goes right after the section's last line that is neither
   // blank nor a comment: blank lines and comments before the next header

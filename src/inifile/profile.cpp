@@ -305,12 +305,14 @@ Change WriteString(const Document& document, const String& section, const String
 }
 
 Change WriteStringUtf8(const Document& document, std::string_view section, std::string_view key,
-                       std::string_view value) {
+                       std::optional<std::string_view> value) {
   return Changed(document, [&](const auto& index) {
     if constexpr (std::is_same_v<UnitOf<decltype(index)>, char>) {
-      return index.SetCheckedKey(section, key, value);
+      return value ? index.SetCheckedKey(section, key, *value) : index.DeleteKey(section, key);
     } else {
-      return index.SetCheckedKey(FromUtf8(section), FromUtf8(key), FromUtf8(value));
+      const String s = FromUtf8(section);
+      const String k = FromUtf8(key);
+      return value ? index.SetCheckedKey(s, k, FromUtf8(*value)) : index.DeleteKey(s, k);
     }
   });
 }

@@ -52,10 +52,10 @@ WriteResult AnswerWithoutBytes(EditKind kind);
 // As ProfileStore::WriteString, AddSection and WriteSection would change the file.
 Change WriteString(const Document& document, const String& section, const String& key,
                    const NullableString& value);
-// The same for a value, in UTF-8, as ProfileStore::WriteStringUtf8 takes it:
-// names and value checked already, and not checked again.
+// The same in UTF-8, as ProfileStore::WriteStringUtf8 takes it: names and
+// value checked already, and not checked again; a null value deletes.
 Change WriteStringUtf8(const Document& document, std::string_view section, std::string_view key,
-                       std::string_view value);
+                       std::optional<std::string_view> value);
 Change AddSection(const Document& document, const String& section);
 Change WriteSection(const Document& document, const String& section,
                     const std::optional<std::vector<String>>& lines);

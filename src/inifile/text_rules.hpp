@@ -18,6 +18,7 @@ using Text = std::basic_string<Unit>;
 template <class Unit>
 using TextView = std::basic_string_view<Unit>;
 
+using names::BlanksAtStart;
 using names::EqualsIgnoringCase;
 using names::FoldedHash;
 using names::IsBlank;

@@ -48,7 +48,8 @@ WriteResult TextStore::WriteString(const String&, const String& section, const S
 }
 
 WriteResult TextStore::WriteStringUtf8(const String&, std::string_view section,
-                                       std::string_view key, std::string_view value) {
+                                       std::string_view key,
+                                       std::optional<std::string_view> value) {
   return Take(inifile::WriteStringUtf8(*document_, section, key, value));
 }
 

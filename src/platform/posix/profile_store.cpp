@@ -303,7 +303,8 @@ WriteResult PosixProfileStore::WriteString(const String& path, const String& sec
 }
 
 WriteResult PosixProfileStore::WriteStringUtf8(const String& path, std::string_view section,
-                                               std::string_view key, std::string_view value) {
+                                               std::string_view key,
+                                               std::optional<std::string_view> value) {
   return Modify(path, [&](const inifile::Document& document) {
     return inifile::WriteStringUtf8(document, section, key, value);
   });

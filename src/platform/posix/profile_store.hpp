@@ -68,7 +68,7 @@ class PosixProfileStore : public ProfileStore, public DialectStore {
   WriteResult WriteString(const String& path, const String& section, const String& key,
                           const NullableString& value) override;
   WriteResult WriteStringUtf8(const String& path, std::string_view section, std::string_view key,
-                              std::string_view value) override;
+                              std::optional<std::string_view> value) override;
   WriteResult AddSection(const String& path, const String& section) override;
   WriteResult WriteSection(const String& path, const String& section,
                            const std::optional<std::vector<String>>& lines) override;
