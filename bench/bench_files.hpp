@@ -1,9 +1,10 @@
 #pragma once
 
 // The files every benchmark reads: a number of sections of ten keys each,
-// CR LF line endings (10k sections make about 3.2 MB). They are written into
-// one temporary directory, removed when the program ends. Also how a
-// benchmark opens one through the object model.
+// CR LF line endings (10k sections make about 3.2 MB), with short names or
+// with names and values as real files have them. They are written into one
+// temporary directory, removed when the program ends. Also how a benchmark
+// opens one through the object model.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -28,13 +29,56 @@ inline constexpr int kKeysPerSection = 10;
 inline std::string SectionName(int s) { return "section " + std::to_string(s); }
 inline std::string KeyName(int k) { return "key" + std::to_string(k); }
 
+// How a generated file names its sections and keys and what values they hold.
+enum class Names {
+  Short,      // "section 12", "key3", "value 3 of section 12"
+  Realistic,  // "[Printer.Gdansk-00012]", "SpoolPath=C:\ProgramData\...": lengths vary
+};
+
+// A section name of 9 to 30 characters with dots and dashes, a key name of
+// 4 to 20 and a value of 5 to 60 holding paths, all varying with s and k.
+inline std::string RealisticSectionName(int s) {
+  static const char* const kKinds[] = {"Printer", "Db", "Service.Http", "Cache", "Queue.Mail"};
+  static const char* const kPlaces[] = {"Gdansk", "Oslo", "Rio-de-Janeiro", "Lyon", "Kyiv.Main"};
+  std::string number = std::to_string(s);
+  number.insert(0, number.size() < 5 ? 5 - number.size() : 0, '0');
+  return std::string(kKinds[s % 5]) + "." + kPlaces[(s / 5) % 5] + "-" + number;
+}
+inline std::string RealisticKeyName(int k) {
+  static const char* const kKeys[] = {
+      "Port",           "SpoolPath", "DriverVersionString", "Enabled",
+      "MaxConnections", "LogFile",   "RetryIntervalSecs",   "Owner",
+      "DataRoot",       "Timeout",
+  };
+  return kKeys[k % 10];
+}
+inline std::string RealisticValue(int s, int k) {
+  switch (k % 5) {
+    case 0:
+      return std::to_string(1024 + s % 60000);
+    case 1:
+      return "C:\\ProgramData\\Spool\\" + RealisticSectionName(s) + "\\queue";
+    case 2:
+      return "10." + std::to_string(s % 7) + ".2-build" + std::to_string(s % 1000);
+    case 3:
+      return s % 2 ? "yes" : "no,default";
+    default:
+      return "/var/log/corvane/" + RealisticSectionName(s) + ".log";
+  }
+}
+
 // The text of a file of that many sections.
-inline std::string GenerateIni(int sections) {
+inline std::string GenerateIni(int sections, Names names = Names::Short) {
   std::string text;
   for (int s = 0; s < sections; ++s) {
-    text += "[" + SectionName(s) + "]\r\n";
+    const std::string section = names == Names::Short ? SectionName(s) : RealisticSectionName(s);
+    text += "[" + section + "]\r\n";
     for (int k = 0; k < kKeysPerSection; ++k) {
-      text += KeyName(k) + "=value " + std::to_string(k) + " of " + SectionName(s) + "\r\n";
+      if (names == Names::Short) {
+        text += KeyName(k) + "=value " + std::to_string(k) + " of " + section + "\r\n";
+      } else {
+        text += RealisticKeyName(k) + "=" + RealisticValue(s, k) + "\r\n";
+      }
     }
     text += "\r\n";
   }
@@ -74,9 +118,14 @@ class BenchFiles {
   const std::filesystem::path& Directory() const { return dir_; }
 
   // The file of that many sections that is only ever read, written on first use.
-  const std::filesystem::path& Shared(int sections) {
-    auto [entry, added] = shared_.try_emplace(sections);
-    if (added) entry->second = Fresh(std::to_string(sections) + "-sections", sections);
+  const std::filesystem::path& Shared(int sections, Names names = Names::Short) {
+    auto [entry, added] = shared_.try_emplace({sections, names});
+    if (added) {
+      const std::string name =
+          std::to_string(sections) + (names == Names::Short ? "-sections" : "-realistic-sections");
+      entry->second = PathOf(name);
+      WriteIni(entry->second, sections, names);
+    }
     return entry->second;
   }
 
@@ -92,9 +141,10 @@ class BenchFiles {
   std::filesystem::path PathOf(const std::string& name) const { return dir_ / (name + ".INI"); }
 
   // Writes the file of that many sections at that path.
-  static void WriteIni(const std::filesystem::path& file, int sections) {
+  static void WriteIni(const std::filesystem::path& file, int sections,
+                       Names names = Names::Short) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << GenerateIni(sections);
+    out << GenerateIni(sections, names);
     out.close();
     if (!out) throw std::runtime_error("cannot write " + file.string());
   }
@@ -112,7 +162,7 @@ class BenchFiles {
   }
 
   std::filesystem::path dir_;
-  std::map<int, std::filesystem::path> shared_;
+  std::map<std::pair<int, Names>, std::filesystem::path> shared_;
 };
 
 // Opens the file through the object model with a store of its own, so that

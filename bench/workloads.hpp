@@ -4,7 +4,9 @@
 #include <minIni.h>
 
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench_files.hpp"
@@ -57,6 +59,22 @@ inline std::size_t OpenAndReadIniFile(const std::filesystem::path& file) {
     for (const std::string& key : ini.Keys(section)) chars += ini.Get(section, key)->size();
   }
   return chars;
+}
+
+// The floor any parse stands on: the file read whole and every line end
+// found, here with memchr; the count of lines.
+inline std::size_t ReadAndFindLines(const std::filesystem::path& file) {
+  std::string text(std::filesystem::file_size(file), '\0');
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  std::size_t lines = 0;
+  while (const void* next = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+    at = static_cast<const char*>(next) + 1;
+    ++lines;
+  }
+  return lines;
 }
 
 // inih's bare parse, its handler only counting what it is handed; 0 when it

@@ -245,8 +245,9 @@ TEST(Writing, WhatTheStoreKeepsReadsAsAFreshParse) {
 // first line, as a fresh parse does.
 struct LineEditCase {
   const char* name;
-  std::string before;
-  inifile::Splice<char> splice;
+  const char* before;
+  std::size_t begin, end;           // the splice: these bytes of before
+  const char* replacement;          // replaced by these
   std::vector<std::string> learnt;  // keys of [s] read before the edit
   std::vector<std::string> read;    // keys of [s] read after it
 };
@@ -255,11 +256,12 @@ class LineEditTest : public ::testing::TestWithParam<LineEditCase> {};
 
 TEST_P(LineEditTest, ReadsAsAFreshParse) {
   const LineEditCase& edit = GetParam();
-  const inifile::Document before(edit.before);
+  const inifile::Document before{std::string(edit.before)};
   for (const std::string& key : edit.learnt) inifile::LookUpUtf8(before, "s", key);
-  const std::optional<std::string> bytes = before.Apply(edit.splice);
+  const inifile::Splice<char> splice{edit.begin, edit.end, edit.replacement};
+  const std::optional<std::string> bytes = before.Apply(splice);
   ASSERT_TRUE(bytes.has_value());
-  const inifile::Document kept(*bytes, before, edit.splice);
+  const inifile::Document kept(*bytes, before, splice);
   const inifile::Document fresh(*bytes);
   for (const std::string& key : edit.read) {
     SCOPED_TRACE(key);
@@ -274,11 +276,11 @@ TEST_P(LineEditTest, ReadsAsAFreshParse) {
 INSTANTIATE_TEST_SUITE_P(
     Writing, LineEditTest,
     ::testing::Values(
-        LineEditCase{"ValueChanged", "[s]\na=1\nb=2\n", {9, 10, "3"}, {"a", "b"}, {"b", "a"}},
-        LineEditCase{"RepeatUncommented", "[s]\n;k=1\nk=2\n", {4, 5, ""}, {"k", "k"}, {"k"}},
-        LineEditCase{"FirstCommentedOut", "[s]\nk=1\nk=2\n", {4, 4, ";"}, {"k", "k"}, {"k"}},
-        LineEditCase{"RenamedIntoAnother", "[s]\na=1\nb=2\n", {8, 9, "a"}, {"a", "b"}, {"a", "b"}},
-        LineEditCase{"BareLineGivenAValue", "[s]\nk\nk=2\n", {5, 5, "=1"}, {"k", "k"}, {"k"}}),
+        LineEditCase{"ValueChanged", "[s]\na=1\nb=2\n", 9, 10, "3", {"a", "b"}, {"b", "a"}},
+        LineEditCase{"RepeatUncommented", "[s]\n;k=1\nk=2\n", 4, 5, "", {"k", "k"}, {"k"}},
+        LineEditCase{"FirstCommentedOut", "[s]\nk=1\nk=2\n", 4, 4, ";", {"k", "k"}, {"k"}},
+        LineEditCase{"RenamedIntoAnother", "[s]\na=1\nb=2\n", 8, 9, "a", {"a", "b"}, {"a", "b"}},
+        LineEditCase{"BareLineGivenAValue", "[s]\nk\nk=2\n", 5, 5, "=1", {"k", "k"}, {"k"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writing, WrittenValueReadsBackThroughTheCache) {
