@@ -52,17 +52,19 @@ class FileEdit:
         self._private.append(path)
         return path
 
-    def run(self, edit, creates):
+    def run(self, edit, creates, extra=dict, follow=True):
         """Exits the module with the result of edit, a function of an open
         corvane.IniFile that makes the task's changes and answers whether it
-        made any. A missing file is made only where creates is true, and
-        otherwise is no change."""
+        made any, and the fields extra() then gives. A missing file is made
+        only where creates is true, and otherwise is no change. Without
+        follow, a path that is a symbolic link is replaced by a file of the
+        edited text rather than edited through."""
         module = self.module
         result = dict(path=self.path)
         with self.failing():
             ini = self._existing()
             if ini is None and not creates:
-                module.exit_json(changed=False, **result)
+                module.exit_json(changed=False, **result, **extra())
             if ini is None:
                 self._refuse_creating()
             before, after, changed = self._planned(edit, ini is not None)
@@ -72,12 +74,18 @@ class FileEdit:
             if not module.check_mode:
                 if changed and ini is not None and module.params['backup']:
                     result['backup_file'] = module.backup_local(self.path)
-                if ini is None:
-                    ini = self._created()
-                changed = edit(ini)
-            if ini is not None:
+                if not follow and os.path.islink(self.path):
+                    if changed:
+                        module.atomic_move(self._planned_copy, self.path,
+                                           unsafe_writes=module.params.get('unsafe_writes'))
+                else:
+                    if ini is None:
+                        ini = self._created()
+                    changed = edit(ini)
+            if os.path.exists(self.path):
                 file_args = module.load_file_common_arguments(module.params)
                 changed = module.set_fs_attributes_if_different(file_args, changed)
+            result.update(extra())
         module.exit_json(changed=changed, **result)
 
     @contextlib.contextmanager
@@ -111,7 +119,7 @@ class FileEdit:
     def _planned(self, edit, exists):
         """The file's bytes before and after the edit, made on a private copy,
         and whether the edit changed anything."""
-        copy = self.private_file('planned.ini')
+        copy = self._planned_copy = self.private_file('planned.ini')
         if exists:
             try:
                 shutil.copyfile(self.path, copy)
