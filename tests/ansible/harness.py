@@ -105,12 +105,12 @@ class Ansible:
                                  f"\n{completed.stderr}") from None
 
     def run_per_host(self, tasks, *options, name):
-        """Runs tasks, a mapping of host names to each host's one task, in one
-        play in which every host goes at its own pace."""
+        """Runs tasks, a mapping of host names to each host's one task or
+        list of tasks, in one play in which every host goes at its own pace."""
         folder = self.work / f"{name}-tasks"
         folder.mkdir()
         for host, task in tasks.items():
-            write_json(folder / f"{host}.yml", [task])
+            write_json(folder / f"{host}.yml", task if isinstance(task, list) else [task])
         each = {"ansible.builtin.include_tasks": f"{folder}/{{{{ inventory_hostname }}}}.yml"}
         return self.run([{**play("all", each), "strategy": "free"}],
                         {host: {} for host in tasks}, *options, name=name)

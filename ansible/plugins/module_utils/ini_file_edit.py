@@ -122,7 +122,11 @@ class IniFileEdit:
         elif all(value in held for value in wanted):
             return False
         self._write(ini, held)
-        self.msg = 'option changed' if held else 'option added'
+        # As the peer tells it: a change where the lines already there could
+        # take every missing value, an addition where a line had to be added.
+        missing = [value for value in wanted if value not in held]
+        unwanted = [value for value in held if value not in wanted] if self.exclusive else []
+        self.msg = 'option added' if len(missing) > len(unwanted) else 'option changed'
         return True
 
     def _write(self, ini, held):
