@@ -93,13 +93,11 @@ class FileEdit:
         """Fails the task with the message of an error raised inside."""
         try:
             yield
-        except corvane.Error as error:
+        except (corvane.Error, Refused) as error:
             message = str(error)
             for private in self._private:
                 message = message.replace(private, self.path)
             self.module.fail_json(msg=message)
-        except Refused as error:
-            self.module.fail_json(msg=str(error))
 
     def _existing(self):
         """The file, open; None when it is missing."""
