@@ -56,6 +56,7 @@ class Ansible:
 
     def __init__(self, work, collection, module_dir):
         self.work = Path(work)
+        self.module_dir = module_dir
         # Ansible's own files, the modules' private directories among them.
         self.home = home = self.work / "home"
         # The managed machine's Python, which finds the corvane package; once
