@@ -131,8 +131,10 @@ class IniFileEdit:
 
     def _write(self, ini, held):
         """Makes the key hold the values (or be a key without a value), where
-        it holds held now: in place of its one line or its commented-out
-        one, else on lines added after the section's last key line."""
+        it holds held now, in one write of the file: a single value in place
+        of the key's one line or of its commented-out one, else the lines of
+        values no longer wanted removed and new ones added after the key's
+        last line (or the section's)."""
         section, option, spaced = self.section, self.option, self.spaced
         if not self.values:
             if self.exclusive and any(value is not None for value in held):
@@ -141,17 +143,14 @@ class IniFileEdit:
             if None not in held:
                 ini.set(section, option, None, uncomment=self.uncomment)
             return
+        if len(self.values) == 1 and len(held) <= 1 and (self.exclusive or not held):
+            ini.set(section, option, self.values[0], uncomment=self.uncomment, spaced=spaced)
+            return
         missing = [value for value in self.values if value not in held]
-        if self.exclusive and held and (len(held) > 1 or len(self.values) > 1):
-            ini.set(section, option, self.values, spaced=spaced)
+        if None in held and not self.exclusive:
+            # A key without a value beside values: no one write holds both.
+            for value in missing:
+                ini.add(section, option, value, spaced=spaced)
             return
-        if self.exclusive and held:
-            ini.set(section, option, self.values[0], spaced=spaced)
-            return
-        first, *rest = missing
-        if held:
-            ini.add(section, option, first, spaced=spaced)
-        else:
-            ini.set(section, option, first, uncomment=self.uncomment, spaced=spaced)
-        for value in rest:
-            ini.add(section, option, value, spaced=spaced)
+        kept = self.values if self.exclusive else held + missing
+        ini.set(section, option, kept, spaced=spaced)
