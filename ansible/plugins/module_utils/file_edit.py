@@ -26,6 +26,16 @@ FILE_OPTIONS = dict(
     group=dict(type='str'),
 )
 
+# The options of the modules that write key lines (value, section),
+# documented in the corvane.ini.key_lines fragment.
+KEY_LINE_OPTIONS = dict(
+    uncomment=dict(type='bool', default=False),
+    spacing=dict(type='str', default='file', choices=['file', 'spaced', 'tight']),
+)
+
+# What corvane's set and add take for each spacing.
+SPACED = {'file': None, 'spaced': True, 'tight': False}
+
 # A new file that is to get a mode of its own starts readable by its owner
 # only, so that no one else reads what is written before that mode is set.
 PRIVATE_MODE = 0o600
@@ -140,11 +150,19 @@ class FileEdit:
         return corvane.open_or_create(self.path, dialect=self.dialect)
 
 
-def assigned(ini, section, key, value):
-    """Sets the key's value unless it holds it already; whether it did."""
-    if ini.get(section, key) == value:
+def assigned(ini, section, key, value, uncomment=False, spacing='file'):
+    """Sets the key's value unless it holds it already; whether it did. A
+    value of None makes the key one without a value (its name alone on its
+    line), a list its values, one line each."""
+    if isinstance(value, list):
+        held = ini.getlist(section, key) == value
+    elif value is None:
+        held = ini.has(section, key) and ini.get(section, key) is None
+    else:
+        held = ini.get(section, key) == value
+    if held:
         return False
-    ini.set(section, key, value)
+    ini.set(section, key, value, uncomment=uncomment, spaced=SPACED[spacing])
     return True
 
 

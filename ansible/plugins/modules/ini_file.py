@@ -47,7 +47,7 @@ options:
     elements: str
   exclusive:
     description:
-      - With I(state=present), the key ends with exactly I(values): its other
+      - With I(state=present), the key ends with exactly I(values), its other
         lines go. With I(state=absent), every line of the key goes.
       - With C(false), I(state=present) adds the values the key lacks and
         leaves its other lines, and I(state=absent) removes only the lines
@@ -87,8 +87,8 @@ options:
     default: false
   section_has_values:
     description:
-      - Which section of the name the task edits, among repeated ones: the one
-        whose keys hold these values. The file's readers take every section of
+      - Which section of the name the task edits, among repeated ones (the one
+        whose keys hold these values). The file's readers take every section of
         one name as one; where that section does not hold them, the task
         fails rather than adding another section of the name. A section that
         is not there at all is added with these keys first.

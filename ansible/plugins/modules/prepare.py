@@ -14,10 +14,10 @@ description:
     the collection's other modules run there.
   - Nothing is done where that interpreter has the package's version already;
     a machine is made ready in one task, before the others.
-  - What it cannot do fails the task with a message that says why: a file
+  - What it cannot do fails the task with a message that says why (a file
     that is not Corvane's package, a wheel for Debian's own python3 (whose
     packages dpkg manages), a Debian package for another interpreter, a
-    Debian package without root, dependencies dpkg finds missing.
+    Debian package without root, dependencies dpkg finds missing).
   - The module itself needs no Corvane on the managed machine.
 options:
   src:
@@ -40,6 +40,9 @@ options:
         rather than into the machine's system. The interpreter is then not
         tried.
     type: path
+requirements:
+  - For a Debian package, C(dpkg) on the managed machine; for a wheel, C(pip)
+    in the venv (as C(python3 -m venv) gives it).
 attributes:
   check_mode:
     support: full
