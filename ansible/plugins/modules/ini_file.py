@@ -122,32 +122,10 @@ options:
     type: str
     choices: [profile, python, php, mysql]
     default: mysql
-  create:
-    description:
-      - Whether a missing file may be created; with C(false) a missing file
-        fails the task, unless the task removes something.
-    type: bool
-    default: true
-  backup:
-    description:
-      - Keep a copy of the file, with a time stamp in its name, before the edit
-        changes it.
-    type: bool
-    default: false
 extends_documentation_fragment:
   - ansible.builtin.files
+  - corvane.ini.file_edit
   - corvane.ini.package
-notes:
-  - Names compare as the file's readers compare them (C(section=cache) edits
-    C([Cache])), every write takes the file's lock and replaces the file
-    atomically, and only the lines concerned change.
-attributes:
-  check_mode:
-    support: full
-    description: Makes the edit on a private copy and reports what it changes.
-  diff_mode:
-    support: full
-    description: The file's text before and after the edit; only the lines concerned differ.
 seealso:
   - module: corvane.ini.value
   - module: corvane.ini.section
