@@ -142,4 +142,5 @@ def test_a_machine_without_the_package_is_told_how_to_install_it(ansible, module
     message = run.result("no_package")["msg"]
     assert "The Python package corvane is missing" in message
     assert "apt install" in message and "pip install" in message
+    assert "corvane.ini.prepare" in message
     assert path.read_bytes() == b"[s]\n"
