@@ -28,7 +28,7 @@ py::object ValueOr(Ini& ini, const std::string& section, const py::handle& key,
 }
 
 void Assign(Ini& ini, const std::string& section, const py::handle& key, const py::handle& value,
-            bool uncomment) {
+            bool uncomment, Spacing spacing) {
   const std::string k = KeyName(key);
   const Uncomment mode = uncomment ? Uncomment::Yes : Uncomment::No;
   if (value.is_none()) {
@@ -38,11 +38,16 @@ void Assign(Ini& ini, const std::string& section, const py::handle& key, const p
   if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
     std::vector<std::string> values;
     for (const py::handle item : value) values.push_back(TextArgument(item, "value"));
-    ini.With([&](IniFile& file) { file.SetAll(section, k, values); });
+    ini.With([&](IniFile& file) { file.SetAll(section, k, values, spacing); });
     return;
   }
   const std::string v = TextArgument(value, "value");
-  ini.With([&](IniFile& file) { file.Set(section, k, v, mode); });
+  ini.With([&](IniFile& file) { file.Set(section, k, v, mode, spacing); });
+}
+
+Spacing SpacingOf(const std::optional<bool>& spaced) {
+  if (!spaced) return Spacing::AsFile;
+  return *spaced ? Spacing::Spaced : Spacing::Tight;
 }
 
 py::list ValuesOf(Ini& ini, const std::string& section, const py::handle& key) {

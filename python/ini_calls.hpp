@@ -26,9 +26,15 @@ pybind11::object ValueOr(Ini& ini, const std::string& section, const pybind11::h
                          const pybind11::object& fallback);
 
 // Writes a str as the key's value, None as a flag, a list or tuple of str
-// as its values; uncomment lets a missing key take its commented-out line.
+// as its values; uncomment lets a missing key take its commented-out line,
+// spacing how a line written is spaced.
 void Assign(Ini& ini, const std::string& section, const pybind11::handle& key,
-            const pybind11::handle& value, bool uncomment = false);
+            const pybind11::handle& value, bool uncomment = false,
+            Spacing spacing = Spacing::AsFile);
+
+// The spacing that set's and add's spaced argument asks for: True
+// "k = v", False "k=v", None as the section's lines are.
+Spacing SpacingOf(const std::optional<bool>& spaced);
 
 // Every value of the key in file order, None for a flag; empty when not there.
 pybind11::list ValuesOf(Ini& ini, const std::string& section, const pybind11::handle& key);

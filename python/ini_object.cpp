@@ -162,13 +162,17 @@ IniClass AddIniFileClass(py::module_& module) {
       .def(
           "set",
           [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value,
-             bool uncomment) { Assign(ini, SectionName(section), key, value, uncomment); },
+             bool uncomment, std::optional<bool> spaced) {
+            Assign(ini, SectionName(section), key, value, uncomment, SpacingOf(spaced));
+          },
           py::arg("section"), py::arg("key"), py::arg("value"), py::kw_only(),
-          py::arg("uncomment") = false,
-          "set($self, section, key, value, *, uncomment=False)\n--\n\n"
+          py::arg("uncomment") = false, py::arg("spaced") = py::none(),
+          "set($self, section, key, value, *, uncomment=False, spaced=None)\n--\n\n"
           "Writes the value (a str; None makes the key a flag, a list of str its values),\n"
           "adding the section and the key when they are not there; with uncomment, a\n"
-          "missing key takes the place of its commented-out line. Raises RefusedError for\n"
+          "missing key takes the place of its commented-out line. A line written is\n"
+          "'k = v' with spaced True, 'k=v' with False, as the section's lines are with\n"
+          "None. Raises RefusedError for\n"
           "a value the file cannot hold (a line break) or its dialect cannot read back,\n"
           "FileError when the file cannot be written.")
       .def(
@@ -182,16 +186,18 @@ IniClass AddIniFileClass(py::module_& module) {
           "the key is not there.")
       .def(
           "add",
-          [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value) {
+          [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value,
+             std::optional<bool> spaced) {
             const std::string s = SectionName(section);
             const std::string k = KeyName(key);
             const std::string v = TextArgument(value, "value");
-            ini.With([&](IniFile& file) { file.Add(s, k, v); });
+            ini.With([&](IniFile& file) { file.Add(s, k, v, SpacingOf(spaced)); });
           },
-          py::arg("section"), py::arg("key"), py::arg("value"),
-          "add($self, section, key, value)\n--\n\n"
-          "Adds one more line of the key, after its last. Raises RefusedError where the\n"
-          "file's dialect reads no repeated key.")
+          py::arg("section"), py::arg("key"), py::arg("value"), py::kw_only(),
+          py::arg("spaced") = py::none(),
+          "add($self, section, key, value, *, spaced=None)\n--\n\n"
+          "Adds one more line of the key, after its last, spaced as set writes it. Raises\n"
+          "RefusedError where the file's dialect reads no repeated key.")
       .def(
           "remove",
           [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value) {
@@ -215,6 +221,16 @@ IniClass AddIniFileClass(py::module_& module) {
           "remove_section($self, section)\n--\n\n"
           "Deletes the section with all its lines; False, touching nothing, when it is not\n"
           "there.")
+      .def(
+          "add_section",
+          [](Ini& ini, const py::handle& section) {
+            const std::string s = SectionName(section);
+            return ini.With([&](IniFile& file) { return file.AddSection(s); });
+          },
+          py::arg("section"),
+          "add_section($self, section)\n--\n\n"
+          "Adds the section without a key, its header at the end of the file; False,\n"
+          "touching nothing, when it is there.")
       .def(
           "has",
           [](Ini& ini, const py::handle& section, const py::handle& key) {

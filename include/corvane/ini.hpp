@@ -53,6 +53,10 @@ namespace corvane {
 // section holds no line of the key.
 enum class Uncomment : bool { No, Yes };
 
+// How a key line that a set adds is spaced: as most of the section's key
+// lines are (else the file's), "k = v", or "k=v".
+enum class Spacing { AsFile, Spaced, Tight };
+
 // What a typed read gives: bool, double, or an integer type other than the
 // character types.
 template <class T>
@@ -188,8 +192,9 @@ class CORVANE_API IniFile {
   // continuation lines replaced whole, and a new line "k = v" where the
   // section's (else the file's) key lines are so, "k=v" otherwise.
   //   ini.Set("Date", "date.timezone", "UTC", corvane::Uncomment::Yes);
+  //   ini.Set("db", "user", "app", corvane::Uncomment::No, corvane::Spacing::Tight);  // user=app
   void Set(std::string_view section, std::string_view key, std::string_view value,
-           Uncomment uncomment = Uncomment::No);
+           Uncomment uncomment = Uncomment::No, Spacing spacing = Spacing::AsFile);
 
   // Makes the key a flag, its name alone on its line, as Set places it.
   // Raises errIllegalChars where the dialect reads no flags.
@@ -202,9 +207,10 @@ class CORVANE_API IniFile {
   // errIllegalChars where the dialect reads no repeated key.
   //   ini.Add("Service", "Environment", "LANG=C");
   //   ini.SetAll("Service", "Environment", {"LANG=C", "TZ=UTC"});
-  void Add(std::string_view section, std::string_view key, std::string_view value);
+  void Add(std::string_view section, std::string_view key, std::string_view value,
+           Spacing spacing = Spacing::AsFile);
   void SetAll(std::string_view section, std::string_view key,
-              const std::vector<std::string>& values);
+              const std::vector<std::string>& values, Spacing spacing = Spacing::AsFile);
 
   // Deletes the key's line, or a line without '=' of the key's name, which
   // no read takes for a key yet the platform's delete of the name removes;
@@ -224,6 +230,12 @@ class CORVANE_API IniFile {
   // it is not there. Raises errWriteFailed when the file cannot be written.
   //   std::cout << ini.RemoveSection("db") << ini.Has("db");  // 10
   bool RemoveSection(std::string_view section);
+
+  // Adds the section with no key, its header at the end of the file; false,
+  // touching nothing, when it is there. Raises errIllegalChars for a name
+  // no header holds.
+  //   std::cout << ini.AddSection("cache") << ini.AddSection("Cache");  // 10
+  bool AddSection(std::string_view section);
 
   // The file's bytes as they are now, whole; for an object of FromText, the
   // text as its writes left it. Raises FileFailed when the file cannot be

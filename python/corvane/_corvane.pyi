@@ -145,25 +145,31 @@ class IniFile(MutableMapping[str, Section]):
         value: str | None | list[str] | tuple[str, ...],
         *,
         uncomment: bool = False,
+        spaced: bool | None = None,
     ) -> None:
         """Writes the value (None makes the key a flag, a list its values),
         adding the section and the key when they are not there; with
         uncomment, a missing key takes the place of its commented-out line.
+        A line written is 'k = v' with spaced True, 'k=v' with False, as the
+        section's lines are with None.
         Raises RefusedError for a value the file cannot hold (a line break)
         or its dialect cannot read back, FileError when the file cannot be
         written."""
     def getlist(self, section: str, key: str) -> list[str | None]:
         """Every value of the key in file order (None for a flag); [] when
         the section or the key is not there."""
-    def add(self, section: str, key: str, value: str) -> None:
-        """Adds one more line of the key, after its last. Raises RefusedError
-        where the file's dialect reads no repeated key."""
+    def add(self, section: str, key: str, value: str, *, spaced: bool | None = None) -> None:
+        """Adds one more line of the key, after its last, spaced as set writes
+        it. Raises RefusedError where the file's dialect reads no repeated key."""
     def remove(self, section: str, key: str, value: str | None = None) -> bool:
         """Deletes the key's line, or with a value only the lines of the key
         that read as it; False, touching nothing, when there is none."""
     def remove_section(self, section: str) -> bool:
         """Deletes the section with all its lines; False, touching nothing,
         when it is not there."""
+    def add_section(self, section: str) -> bool:
+        """Adds the section without a key, its header at the end of the file;
+        False, touching nothing, when it is there."""
     def has(self, section: str, key: str | None = None) -> bool:
         """Whether the section, or the key in the section, is there (any
         case). Reads no file."""

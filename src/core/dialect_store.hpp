@@ -32,6 +32,7 @@ struct DialectEdit {
     RemoveKey,      // every line of the key
     SetValues,      // the key's values: these, in this order
     RemoveSection,  // every header of the section's name and its lines
+    AddSection,     // the section's header alone, at the end
   };
   Kind kind = Kind::SetValue;
   std::string_view section;
@@ -39,6 +40,9 @@ struct DialectEdit {
   std::vector<std::optional<std::string_view>> values;
   // SetValue: a missing key takes the place of its commented-out line.
   bool uncomment = false;
+  // SetValue, AddValue, SetValues: a line written is "k = v" (true) or
+  // "k=v" (false); none: as the section's key lines are.
+  std::optional<bool> spaced = std::nullopt;
 };
 
 // What the UTF-8 faces ask of a file read by a named dialect's rules

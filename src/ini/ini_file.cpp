@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/dialect_store.hpp"
@@ -29,6 +30,12 @@ std::vector<std::string> ListedNames(NamesUtf8 listed, const String& path) {
   if (listed.unreadable) throw messages::FileUnreadable(path, *listed.unreadable);
   if (listed.not_utf8) throw messages::StoredNameNotUtf8(*listed.not_utf8, path);
   return std::move(listed.names);
+}
+
+// The style an edit writes a new line in; none: the section's.
+std::optional<bool> SpacedAs(Spacing spacing) {
+  if (spacing == Spacing::AsFile) return std::nullopt;
+  return spacing == Spacing::Spaced;
 }
 
 }  // namespace
@@ -225,16 +232,21 @@ std::string IniFile::GetOr(std::string_view section, std::string_view key,
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value,
-                  Uncomment uncomment) {
+                  Uncomment uncomment, Spacing spacing) {
   impl_->Utf8Names(section, key);
   if (!IsUtf8(value)) {
     throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), impl_->file);
   }
-  if (impl_->profile() && uncomment == Uncomment::No) {
+  if (impl_->profile() && uncomment == Uncomment::No && spacing == Spacing::AsFile) {
     detail::AssignUtf8(impl_->Store(), impl_->file, section, key, value);
     return;
   }
-  impl_->Edit({DialectEdit::Kind::SetValue, section, key, {value}, uncomment == Uncomment::Yes});
+  impl_->Edit({DialectEdit::Kind::SetValue,
+               section,
+               key,
+               {value},
+               uncomment == Uncomment::Yes,
+               SpacedAs(spacing)});
 }
 
 void IniFile::SetFlag(std::string_view section, std::string_view key, Uncomment uncomment) {
@@ -243,18 +255,19 @@ void IniFile::SetFlag(std::string_view section, std::string_view key, Uncomment 
       {DialectEdit::Kind::SetValue, section, key, {std::nullopt}, uncomment == Uncomment::Yes});
 }
 
-void IniFile::Add(std::string_view section, std::string_view key, std::string_view value) {
+void IniFile::Add(std::string_view section, std::string_view key, std::string_view value,
+                  Spacing spacing) {
   impl_->Utf8Names(section, key);
   if (!IsUtf8(value)) {
     throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), impl_->file);
   }
-  impl_->Edit({DialectEdit::Kind::AddValue, section, key, {value}});
+  impl_->Edit({DialectEdit::Kind::AddValue, section, key, {value}, false, SpacedAs(spacing)});
 }
 
 void IniFile::SetAll(std::string_view section, std::string_view key,
-                     const std::vector<std::string>& values) {
+                     const std::vector<std::string>& values, Spacing spacing) {
   impl_->Utf8Names(section, key);
-  DialectEdit edit{DialectEdit::Kind::SetValues, section, key, {}};
+  DialectEdit edit{DialectEdit::Kind::SetValues, section, key, {}, false, SpacedAs(spacing)};
   for (const std::string& value : values) {
     if (!IsUtf8(value)) {
       throw messages::ValueNotUtf8(FromUtf8(key), FromUtf8(section), impl_->file);
@@ -290,6 +303,13 @@ bool IniFile::RemoveSection(std::string_view section) {
   if (impl_->profile()) return detail::RemoveSectionUtf8(impl_->Store(), impl_->file, s);
   if (!impl_->Keys(s).section_held) return false;
   impl_->Edit({DialectEdit::Kind::RemoveSection, s, {}, {}});
+  return true;
+}
+
+bool IniFile::AddSection(std::string_view section) {
+  const std::string_view s = impl_->Name(section);
+  if (impl_->Keys(s).section_held) return false;
+  impl_->Edit({DialectEdit::Kind::AddSection, s, {}, {}});
   return true;
 }
 

@@ -112,9 +112,9 @@ Change EditIn(const Document& document, Dialect dialect, const DialectEdit& edit
       switch (edit.kind) {
         case DialectEdit::Kind::SetValue:
           if (!values.at(0)) return index.SetFlag(s, k, edit.uncomment);
-          return index.SetValue(s, k, value(), edit.uncomment);
+          return index.SetValue(s, k, value(), edit.uncomment, edit.spaced);
         case DialectEdit::Kind::AddValue:
-          return index.AddValue(s, k, value());
+          return index.AddValue(s, k, value(), edit.spaced);
         case DialectEdit::Kind::RemoveValue:
           return index.RemoveValue(
               s, k, DialectValue<Unit>{!values.at(0), values.at(0) ? *values.at(0) : Text<Unit>()});
@@ -123,10 +123,12 @@ Change EditIn(const Document& document, Dialect dialect, const DialectEdit& edit
         case DialectEdit::Kind::SetValues: {
           std::vector<TextView<Unit>> views;
           for (const auto& v : values) views.emplace_back(*v);
-          return index.SetValues(s, k, views);
+          return index.SetValues(s, k, views, edit.spaced);
         }
         case DialectEdit::Kind::RemoveSection:
           return index.RemoveSection(s);
+        case DialectEdit::Kind::AddSection:
+          return index.AddSection(s);
       }
       return {};
     }();

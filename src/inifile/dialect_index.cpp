@@ -453,6 +453,11 @@ bool DialectIndex<Unit>::SpacedIn(const Group* group) const {
 }
 
 template <class Unit>
+bool DialectIndex<Unit>::Spaced(const Group* group, std::optional<bool> spacing) const {
+  return spacing ? *spacing : SpacedIn(group);
+}
+
+template <class Unit>
 std::optional<std::size_t> DialectIndex<Unit>::NewKeyAnchor(const Group& group) const {
   // Blank lines and comments before the next header lead into it.
   const SectionSpan& span = index_.Section(group.sections.back());
@@ -561,8 +566,9 @@ Edit<Unit> DialectIndex<Unit>::ReadsBack(Edit<Unit> edit, TextView<Unit> section
 
 template <class Unit>
 Edit<Unit> DialectIndex<Unit>::SetValue(TextView<Unit> section, TextView<Unit> key,
-                                        TextView<Unit> value, bool uncomment) const {
-  return ReadsBack(ValueSet(section, key, value, uncomment), section, key,
+                                        TextView<Unit> value, bool uncomment,
+                                        std::optional<bool> spacing) const {
+  return ReadsBack(ValueSet(section, key, value, uncomment, spacing), section, key,
                    {false, Text<Unit>(value)});
 }
 
@@ -574,9 +580,11 @@ Edit<Unit> DialectIndex<Unit>::SetFlag(TextView<Unit> section, TextView<Unit> ke
 
 template <class Unit>
 Edit<Unit> DialectIndex<Unit>::ValueSet(TextView<Unit> section, TextView<Unit> key,
-                                        TextView<Unit> value, bool uncomment) const {
-  if (dialect_ == Dialect::Profile) {
-    // The profile rules' writes are the Index's; only an activation is not.
+                                        TextView<Unit> value, bool uncomment,
+                                        std::optional<bool> spacing) const {
+  if (dialect_ == Dialect::Profile && !spacing) {
+    // The profile rules' writes are the Index's; only an activation or a
+    // style asked for is not.
     const std::optional<std::size_t> found = index_.FindSection(Trim(section));
     if (!uncomment || !found || index_.HoldsLineOfKey(*found, Trim(key))) {
       return index_.SetKey(section, key, value);
@@ -588,7 +596,7 @@ Edit<Unit> DialectIndex<Unit>::ValueSet(TextView<Unit> section, TextView<Unit> k
   const auto [section_name, key_name] = *names;
   const DialectValue<Unit> want{false, Text<Unit>(value)};
   const Group* group = FindGroup(section_name);
-  const bool spaced = SpacedIn(group);
+  const bool spaced = Spaced(group, spacing);
   if (group) {
     const std::vector<std::size_t> lines = LinesOf(*group, key_name);
     if (!lines.empty()) {
@@ -620,7 +628,7 @@ Edit<Unit> DialectIndex<Unit>::ValueSet(TextView<Unit> section, TextView<Unit> k
       }
     }
   }
-  if (dialect_ == Dialect::Profile) return index_.SetKey(section, key, value);
+  if (dialect_ == Dialect::Profile && !spacing) return index_.SetKey(section, key, value);
   Text<Unit> line = KeyLine<Unit>(key_name, Encoded(value, {}), spaced);
   if (const EditKind fault = ReadBack(line, key_name, want); fault != EditKind::Changed) {
     return Refused<Unit>(fault);
@@ -670,7 +678,7 @@ Edit<Unit> DialectIndex<Unit>::FlagSet(TextView<Unit> section, TextView<Unit> ke
 
 template <class Unit>
 Edit<Unit> DialectIndex<Unit>::AddValue(TextView<Unit> section, TextView<Unit> key,
-                                        TextView<Unit> value) const {
+                                        TextView<Unit> value, std::optional<bool> spacing) const {
   if (holdable::BreaksLine(value)) return Refused<Unit>(EditKind::UnrepresentableValue);
   const auto names = Names(section, key);
   if (!names) return Refused<Unit>();
@@ -678,9 +686,9 @@ Edit<Unit> DialectIndex<Unit>::AddValue(TextView<Unit> section, TextView<Unit> k
   const Group* group = FindGroup(section_name);
   const std::vector<std::size_t> lines =
       group ? LinesOf(*group, key_name) : std::vector<std::size_t>();
-  if (lines.empty()) return SetValue(section, key, value);
+  if (lines.empty()) return SetValue(section, key, value, false, spacing);
   if (!rules_.repeats_allowed) return Refused<Unit>();
-  Text<Unit> line = KeyLine<Unit>(key_name, Encoded(value, {}), SpacedIn(group));
+  Text<Unit> line = KeyLine<Unit>(key_name, Encoded(value, {}), Spaced(group, spacing));
   if (const EditKind fault = ReadBack(line, key_name, {false, Text<Unit>(value)});
       fault != EditKind::Changed) {
     return Refused<Unit>(fault);
@@ -713,7 +721,8 @@ Edit<Unit> DialectIndex<Unit>::RemoveKey(TextView<Unit> section, TextView<Unit> 
 
 template <class Unit>
 Edit<Unit> DialectIndex<Unit>::SetValues(TextView<Unit> section, TextView<Unit> key,
-                                         const std::vector<TextView<Unit>>& values) const {
+                                         const std::vector<TextView<Unit>>& values,
+                                         std::optional<bool> spacing) const {
   const auto names = Names(section, key);
   if (!names) return Refused<Unit>();
   if (!rules_.repeats_allowed && values.size() > 1) return Refused<Unit>();
@@ -741,7 +750,7 @@ Edit<Unit> DialectIndex<Unit>::SetValues(TextView<Unit> section, TextView<Unit> 
     }
   }
   std::vector<Text<Unit>> added;
-  const bool spaced = SpacedIn(group);
+  const bool spaced = Spaced(group, spacing);
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (held[i]) continue;
     Text<Unit> line = KeyLine<Unit>(key_name, Encoded(values[i], {}), spaced);

@@ -58,15 +58,18 @@ class DialectIndex {
   // lines is replaced whole. A missing key gets a new line after the
   // section's last key line, in the section's style ("k = v" or "k=v"),
   // or, with uncomment, the first commented-out line of the key
-  // (";k = 1", "# k") becomes its line in place.
+  // (";k = 1", "# k") becomes its line in place. Where spacing is given,
+  // a line it writes is "k = v" (true) or "k=v" (false) instead, here and
+  // in AddValue and SetValues.
   Edit<Unit> SetValue(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value,
-                      bool uncomment = false) const;
+                      bool uncomment = false, std::optional<bool> spacing = std::nullopt) const;
   // Makes the key a flag, as SetValue places it; Unrepresentable where
   // the dialect has no flags.
   Edit<Unit> SetFlag(TextView<Unit> section, TextView<Unit> key, bool uncomment = false) const;
   // Adds one more line of the key, after its last; Unrepresentable where
   // the dialect allows no repeat and the key is there.
-  Edit<Unit> AddValue(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value) const;
+  Edit<Unit> AddValue(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value,
+                      std::optional<bool> spacing = std::nullopt) const;
   // Removes every line of the key that reads as the value (a flag as none).
   Edit<Unit> RemoveValue(TextView<Unit> section, TextView<Unit> key,
                          const DialectValue<Unit>& value) const;
@@ -76,7 +79,8 @@ class DialectIndex {
   // a line whose value is wanted stays where it is, one whose value is not
   // goes, and values not yet held are added after the key's last line.
   Edit<Unit> SetValues(TextView<Unit> section, TextView<Unit> key,
-                       const std::vector<TextView<Unit>>& values) const;
+                       const std::vector<TextView<Unit>>& values,
+                       std::optional<bool> spacing = std::nullopt) const;
   // Adds a header at the end of the file; Held where the section is there.
   Edit<Unit> AddSection(TextView<Unit> section) const;
   // Removes every header of the section's name and its lines.
@@ -108,7 +112,7 @@ class DialectIndex {
 
   // SetValue's and SetFlag's edits before ReadsBack.
   Edit<Unit> ValueSet(TextView<Unit> section, TextView<Unit> key, TextView<Unit> value,
-                      bool uncomment) const;
+                      bool uncomment, std::optional<bool> spacing) const;
   Edit<Unit> FlagSet(TextView<Unit> section, TextView<Unit> key, bool uncomment) const;
   // The edit, or Unrepresentable where the text after it would not read
   // the key as wanted: lines that continue a value may follow the line
@@ -129,6 +133,8 @@ class DialectIndex {
                        bool spaced) const;
   // Whether new key lines of the group (else of the file) are written "k = v".
   bool SpacedIn(const Group* group) const;
+  // The style asked for, else the group's.
+  bool Spaced(const Group* group, std::optional<bool> spacing) const;
   // The line a new key of the group follows; none: the start of the text.
   std::optional<std::size_t> NewKeyAnchor(const Group& group) const;
   // The lines added to the group after the line after (else where a new

@@ -56,6 +56,7 @@ class Ansible:
 
     def __init__(self, work, collection, module_dir):
         self.work = Path(work)
+        self.module_dir = module_dir
         # Ansible's own files, the modules' private directories among them.
         self.home = home = self.work / "home"
         # The managed machine's Python, which finds the corvane package; once
@@ -87,17 +88,30 @@ class Ansible:
     def command(self, *argv, cwd=None):
         """Runs an Ansible command under this controller's configuration."""
         return subprocess.run(argv, cwd=cwd or self.work, capture_output=True, text=True,
-                              env={"PATH": "/usr/bin:/bin", "ANSIBLE_CONFIG": str(self.config),
-                                   "HOME": str(self.home), "LANG": "C.UTF-8"})
+                              env=self.environment())
+
+    def start(self, plays, hosts, *options, name):
+        """Starts the plays on hosts as run() does, in a session of their own
+        (so that every process of the run can be signalled at once), and
+        gives the process."""
+        return subprocess.Popen(self.playbook_argv(plays, hosts, *options, name=name),
+                                cwd=self.work, env=self.environment(), start_new_session=True,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def playbook_argv(self, plays, hosts, *options, name):
+        inventory = write_json(self.work / f"{name}-hosts.json", {
+            "all": {"hosts": hosts, "vars": {"ansible_connection": "local"}}})
+        playbook = write_json(self.work / f"{name}.yml", plays)
+        return ["ansible-playbook", "-i", str(inventory), *options, str(playbook)]
+
+    def environment(self):
+        return {"PATH": "/usr/bin:/bin", "ANSIBLE_CONFIG": str(self.config),
+                "HOME": str(self.home), "LANG": "C.UTF-8"}
 
     def run(self, plays, hosts, *options, name):
         """Runs the plays on hosts, a mapping of each host's name to its
         variables, with ansible-playbook's options (--check, --diff)."""
-        inventory = write_json(self.work / f"{name}-hosts.json", {
-            "all": {"hosts": hosts, "vars": {"ansible_connection": "local"}}})
-        playbook = write_json(self.work / f"{name}.yml", plays)
-        completed = self.command("ansible-playbook", "-i", str(inventory), *options,
-                                 str(playbook))
+        completed = self.command(*self.playbook_argv(plays, hosts, *options, name=name))
         try:
             return Run(completed)
         except json.JSONDecodeError:
@@ -105,12 +119,12 @@ class Ansible:
                                  f"\n{completed.stderr}") from None
 
     def run_per_host(self, tasks, *options, name):
-        """Runs tasks, a mapping of host names to each host's one task, in one
-        play in which every host goes at its own pace."""
+        """Runs tasks, a mapping of host names to each host's one task or
+        list of tasks, in one play in which every host goes at its own pace."""
         folder = self.work / f"{name}-tasks"
         folder.mkdir()
         for host, task in tasks.items():
-            write_json(folder / f"{host}.yml", [task])
+            write_json(folder / f"{host}.yml", task if isinstance(task, list) else [task])
         each = {"ansible.builtin.include_tasks": f"{folder}/{{{{ inventory_hostname }}}}.yml"}
         return self.run([{**play("all", each), "strategy": "free"}],
                         {host: {} for host in tasks}, *options, name=name)

@@ -9,9 +9,12 @@ from pathlib import Path
 import pytest
 
 MODULES = {
-    "value": ["= key", "- state", "- mode", "- backup"],
-    "section": ["- values", "- exclusive", "- owner"],
+    "value": ["= key", "- state", "- mode", "- backup", "- flag", "- uncomment", "- spacing"],
+    "section": ["- values", "- exclusive", "- owner", "- spacing"],
     "read": ["= path", "- section"],
+    "ini_file": ["= path", "- option", "- allow_no_value", "- modify_inactive_option",
+                 "- section_has_values", "- setype", "- attributes", "- follow"],
+    "prepare": ["= src", "- python", "- root"],
 }
 
 

@@ -34,10 +34,16 @@ BAD_INPUTS = {
     "directory_missing": (NO_DIRECTORY, "value", {"section": "s", "key": "k", "value": "1"},
                           "its directory"),
     "value_missing": ("crlf.ini", "value", {"section": "db", "key": "k"},
-                      "state is present but all of the following are missing: value"),
-    "value_with_absent": ("crlf.ini", "value",
-                          {"section": "db", "key": "host", "value": "x", "state": "absent"},
-                          "value goes with state=present"),
+                      "state is present but any of the following are missing: value, values, "
+                      "flag"),
+    "flag_with_absent": ("crlf.ini", "value",
+                         {"section": "db", "key": "host", "flag": True, "state": "absent"},
+                         "flag goes with true and state=present"),
+    "flag_in_profile": ("crlf.ini", "value", {"section": "db", "key": "f", "flag": True},
+                        "profile dialect cannot read back"),
+    "repeat_in_python": ("crlf.ini", "value",
+                         {"section": "db", "key": "k", "values": ["1", "2"], "dialect": "python"},
+                         "python dialect cannot read back"),
     "second_value_bad": ("crlf.ini", "section",
                          {"section": "db", "values": {"host": "new", "bad": "a\rb"}},
                          "contained illegal characters"),
@@ -46,11 +52,34 @@ BAD_INPUTS = {
                         "names the key ' port' more than once"),
     "boolean_value": ("crlf.ini", "section", {"section": "db", "values": {"on": True}},
                       "the value of 'on' is a bool"),
-    "section_without_keys": ("crlf.ini", "section", {"section": "new"},
-                             "cannot be added without a key"),
+    "list_of_a_boolean": ("crlf.ini", "section", {"section": "db", "values": {"k": ["a", False]}},
+                          "the value of 'k' is a bool"),
     "values_with_absent": ("crlf.ini", "section",
                            {"section": "db", "values": {"a": "1"}, "state": "absent"},
                            "go with state=present"),
+    "ini_file_value_missing": ("crlf.ini", "ini_file", {"section": "db", "option": "k"},
+                               "needs value or values with state=present"),
+    "ini_file_value_and_values": ("crlf.ini", "ini_file",
+                                  {"section": "db", "option": "k", "value": "1", "values": ["2"]},
+                                  "mutually exclusive: value|values"),
+    "ini_file_no_section_in_mysql": ("crlf.ini", "ini_file", {"option": "k", "value": "1"},
+                                     "the mysql dialect's program reads none there"),
+    "ini_file_nothing_to_edit": ("crlf.ini", "ini_file", {"dialect": "php"},
+                                 "section or option is needed"),
+    "ini_file_section_without_the_values": (
+        "crlf.ini", "ini_file",
+        {"section": "db", "section_has_values": [{"option": "host", "value": "other"}],
+         "option": "k", "value": "1"}, "does not hold the keys of section_has_values"),
+    "ini_file_value_with_line_break": ("crlf.ini", "ini_file",
+                                       {"section": "db", "option": "k", "value": "a\nb"},
+                                       "contained illegal characters"),
+    "ini_file_missing_file_create_false": (None, "ini_file",
+                                           {"section": "s", "option": "k", "value": "1",
+                                            "create": False},
+                                           "does not exist, and create is false"),
+    "ini_file_repeat_in_python_dialect": ("crlf.ini", "ini_file",
+                                          {"section": "db", "option": "k", "values": ["1", "2"],
+                                           "dialect": "python"}, "python dialect"),
     "read_missing_file": (None, "read", {}, "does not exist"),
     "read_directory": (DIRECTORY, "read", {}, "Is a directory"),
     "read_value_not_utf8": ("latin1.ini", "read", {}, "not text that UTF-8 can give unchanged"),
@@ -99,6 +128,7 @@ def test_bad_input_fails_with_its_message_and_changes_nothing(failures, name):
 
 @pytest.mark.parametrize("module, args", [
     ("value", {"section": "s", "key": "k", "value": "1"}),
+    ("ini_file", {"section": "s", "option": "k", "value": "1"}),
     ("section", {"section": "s", "values": {"k": "1"}}),
     ("read", {}),
 ])
@@ -112,4 +142,5 @@ def test_a_machine_without_the_package_is_told_how_to_install_it(ansible, module
     message = run.result("no_package")["msg"]
     assert "The Python package corvane is missing" in message
     assert "apt install" in message and "pip install" in message
+    assert "corvane.ini.prepare" in message
     assert path.read_bytes() == b"[s]\n"

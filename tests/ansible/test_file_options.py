@@ -1,14 +1,16 @@
 """backup, mode, owner and group: each case a host, in check mode, then for
-real, then again."""
+real, then again; and ini_file's links, attributes and SELinux arguments."""
 
 import grp
 import os
 import pwd
 import stat
+import subprocess
 
 import pytest
 
 from edit_cases import HERE
+from harness import play
 
 ORIGINAL = (HERE / "fixtures" / "crlf.ini").read_bytes()
 EDITED = (HERE / "expected" / "crlf_set.ini").read_bytes()
@@ -114,3 +116,44 @@ def test_a_symbolic_link_edits_its_target_and_a_hard_link_is_split(ansible):
     assert (folder / "first.ini").read_bytes() == EDITED
     assert (folder / "second.ini").read_bytes() == ORIGINAL
     assert (folder / "first.ini").stat().st_nlink == 1
+
+
+@pytest.mark.parametrize("follow", [True, False])
+def test_ini_file_follows_a_link_only_when_asked(ansible, follow):
+    """follow=false, the peer's default, makes the link a file of the
+    edited text and leaves the file it named."""
+    folder = ansible.work / f"ini-file-links-{follow}"
+    folder.mkdir()
+    (folder / "target.ini").write_bytes(ORIGINAL)
+    (folder / "link.ini").symlink_to("target.ini")
+    task = {"corvane.ini.ini_file": {"path": str(folder / "link.ini"), "section": "cache",
+                                     "option": "port", "value": "5433", "follow": follow}}
+    run = ansible.run([play("all", task)], {"h": {}}, name=f"ini-file-links-{follow}")
+    assert run.changed("h"), run.results["h"]
+    assert (folder / "link.ini").is_symlink() == follow
+    assert (folder / "link.ini").read_bytes() == EDITED
+    assert (folder / "target.ini").read_bytes() == (EDITED if follow else ORIGINAL)
+
+
+def lsattr(path):
+    completed = subprocess.run(["lsattr", "-d", str(path)], capture_output=True, text=True,
+                               check=False)
+    return completed.stdout.split()[0] if completed.returncode == 0 else None
+
+
+def test_ini_file_takes_the_selinux_arguments_and_applies_attributes(ansible):
+    """The SELinux context arguments are taken, and applied where SELinux is
+    on; attributes as chattr sets them, where the file system has them."""
+    path = ansible.work / "attributes.ini"
+    path.write_bytes(ORIGINAL)
+    if lsattr(path) is None:
+        pytest.skip("the file system here has no attributes")
+    task = {"corvane.ini.ini_file": {
+        "path": str(path), "section": "cache", "option": "size", "value": "10",
+        "attributes": "A", "seuser": "system_u", "serole": "object_r", "setype": "etc_t",
+        "selevel": "s0", "unsafe_writes": True}}
+    run = ansible.run([play("all", task)] * 2, {"h": {}}, name="attributes")
+    first, again = run.results["h"]
+    assert first["changed"] and not again["changed"], run.results["h"]
+    assert "A" in lsattr(path)
+    assert path.read_bytes() == ORIGINAL

@@ -183,7 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"php_key_before_the_first_header", Dialect::Php, "top = 1\n[s]\n",
                  [](IniFile& ini) { ini.Set("", "top", "2"); }, "top = 2\n[s]\n"},
         EditCase{"mysql_section_removed", Dialect::Mysql, "[a]\nx\n[b]\ny = 1\n[A]\nz\n",
-                 [](IniFile& ini) { EXPECT_TRUE(ini.RemoveSection("a")); }, "[b]\ny = 1\n"}),
+                 [](IniFile& ini) { EXPECT_TRUE(ini.RemoveSection("a")); }, "[b]\ny = 1\n"},
+        EditCase{"spacing_asked_for_beside_the_file_style", Dialect::Mysql,
+                 "[s]\na=1\n[t]\nb = 2\n",
+                 [](IniFile& ini) {
+                   ini.Set("s", "c", "3", Uncomment::No, Spacing::Spaced);
+                   ini.Add("s", "a", "4", Spacing::Spaced);
+                   ini.SetAll("t", "d", {"5", "6"}, Spacing::Tight);
+                 },
+                 "[s]\na=1\na = 4\nc = 3\n[t]\nb = 2\nd=5\nd=6\n"},
+        EditCase{"profile_spacing_asked_for", Dialect::Profile, "[s]\r\na=1\r\n",
+                 [](IniFile& ini) {
+                   ini.Set("s", "b", "2", Uncomment::No, Spacing::Spaced);
+                   ini.Set("s", "a", "3", Uncomment::No, Spacing::Spaced);
+                 },
+                 "[s]\r\na=3\r\nb = 2\r\n"},
+        EditCase{"empty_section_added_once", Dialect::Mysql, "[a]\nx = 1",
+                 [](IniFile& ini) {
+                   EXPECT_TRUE(ini.AddSection(" b "));
+                   EXPECT_FALSE(ini.AddSection("A"));
+                   EXPECT_FALSE(ini.AddSection("B"));
+                 },
+                 "[a]\nx = 1\n[b]\n"},
+        EditCase{"php_sections_as_spelt_added", Dialect::Php, "[a]\r\n",
+                 [](IniFile& ini) { EXPECT_TRUE(ini.AddSection("A")); }, "[a]\r\n[A]\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -217,6 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"python_has_no_repeats", Dialect::Python, "[s]\nk = 1\n",
                                   [](IniFile& ini) { ini.Add("s", "k", "2"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DialectAddSection, RefusesANameNoHeaderHoldsAndWritesNothing) {
+  IniFile ini = IniFile::FromText("f.ini", "[s]\n", Dialect::Mysql);
+  for (const char* name : {"a\nb", " "}) {
+    const Raised e = RaisedBy([&] { ini.AddSection(name); });
+    EXPECT_EQ(e.kind, ErrorKind::Refused) << e.what;
+    EXPECT_EQ(ini.Text(), "[s]\n");
+  }
+}
 
 TEST(DialectNames, NameEachDialectAndNoOther) {
   for (const Dialect dialect : {Dialect::Profile, Dialect::Python, Dialect::Php, Dialect::Mysql}) {

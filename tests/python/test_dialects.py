@@ -98,3 +98,30 @@ def test_what_a_dialect_cannot_read_back_is_refused(app, dialect, edit):
     with pytest.raises(corvane.RefusedError, match=f"{dialect} dialect"):
         edit(corvane.open(app, dialect=dialect))
     assert app.read_bytes() == before
+
+
+@pytest.mark.parametrize("edit, after", [
+    (lambda ini: ini.set("s", "b", "2", spaced=True), b"[s]\nk=1\nb = 2\n"),
+    (lambda ini: ini.set("s", "b", ["2", "3"], spaced=True), b"[s]\nk=1\nb = 2\nb = 3\n"),
+    (lambda ini: ini.add("s", "k", "2", spaced=True), b"[s]\nk=1\nk = 2\n"),
+    (lambda ini: ini.set("s", "b", "2"), b"[s]\nk=1\nb=2\n"),
+    (lambda ini: ini.set("t", "b", "2", spaced=False), b"[s]\nk=1\n[t]\nb=2\n"),
+])
+def test_a_new_line_is_spaced_as_asked_else_as_the_section(tmp_path, edit, after):
+    path = tmp_path / "app.ini"
+    path.write_bytes(b"[s]\nk=1\n")
+    edit(corvane.open(path, dialect="mysql"))
+    assert path.read_bytes() == after
+
+
+def test_a_section_is_added_without_a_key_once(tmp_path):
+    path = tmp_path / "app.ini"
+    path.write_bytes(b"[s]\r\nk=1\r\n")
+    ini = corvane.open(path, dialect="mysql")
+    assert ini.add_section("extra")
+    assert not ini.add_section("EXTRA")
+    assert not ini.add_section("s")
+    assert path.read_bytes() == b"[s]\r\nk=1\r\n[extra]\r\n"
+    assert ini.sections() == ["s", "extra"]
+    with pytest.raises(corvane.RefusedError):
+        ini.add_section("a\nb")

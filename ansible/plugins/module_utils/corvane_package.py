@@ -20,8 +20,9 @@ else:
 INSTALL_HINT = ("install Corvane's Python package for that interpreter on that machine: "
                 "for Debian's python3 the Debian package (`apt install "
                 "./corvane_<version>_<arch>.deb`), for a venv `pip install` of Corvane's "
-                "sources or wheel (docs/install.md); or point ansible_python_interpreter at a "
-                "Python that has it")
+                "sources or wheel (docs/install.md), either of which a task of "
+                "corvane.ini.prepare installs from the controller; or point "
+                "ansible_python_interpreter at a Python that has it")
 
 
 def require_corvane(module):

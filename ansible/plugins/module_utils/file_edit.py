@@ -26,6 +26,16 @@ FILE_OPTIONS = dict(
     group=dict(type='str'),
 )
 
+# The options of the modules that write key lines (value, section),
+# documented in the corvane.ini.key_lines fragment.
+KEY_LINE_OPTIONS = dict(
+    uncomment=dict(type='bool', default=False),
+    spacing=dict(type='str', default='file', choices=['file', 'spaced', 'tight']),
+)
+
+# What corvane's set and add take for each spacing.
+SPACED = {'file': None, 'spaced': True, 'tight': False}
+
 # A new file that is to get a mode of its own starts readable by its owner
 # only, so that no one else reads what is written before that mode is set.
 PRIVATE_MODE = 0o600
@@ -52,17 +62,19 @@ class FileEdit:
         self._private.append(path)
         return path
 
-    def run(self, edit, creates):
+    def run(self, edit, creates, extra=dict, follow=True):
         """Exits the module with the result of edit, a function of an open
         corvane.IniFile that makes the task's changes and answers whether it
-        made any. A missing file is made only where creates is true, and
-        otherwise is no change."""
+        made any, and the fields extra() then gives. A missing file is made
+        only where creates is true, and otherwise is no change. Without
+        follow, a path that is a symbolic link is replaced by a file of the
+        edited text rather than edited through."""
         module = self.module
         result = dict(path=self.path)
         with self.failing():
             ini = self._existing()
             if ini is None and not creates:
-                module.exit_json(changed=False, **result)
+                module.exit_json(changed=False, **result, **extra())
             if ini is None:
                 self._refuse_creating()
             before, after, changed = self._planned(edit, ini is not None)
@@ -72,12 +84,18 @@ class FileEdit:
             if not module.check_mode:
                 if changed and ini is not None and module.params['backup']:
                     result['backup_file'] = module.backup_local(self.path)
-                if ini is None:
-                    ini = self._created()
-                changed = edit(ini)
-            if ini is not None:
+                if not follow and os.path.islink(self.path):
+                    if changed:
+                        module.atomic_move(self._planned_copy, self.path,
+                                           unsafe_writes=module.params.get('unsafe_writes'))
+                else:
+                    if ini is None:
+                        ini = self._created()
+                    changed = edit(ini)
+            if os.path.exists(self.path):
                 file_args = module.load_file_common_arguments(module.params)
                 changed = module.set_fs_attributes_if_different(file_args, changed)
+            result.update(extra())
         module.exit_json(changed=changed, **result)
 
     @contextlib.contextmanager
@@ -85,13 +103,11 @@ class FileEdit:
         """Fails the task with the message of an error raised inside."""
         try:
             yield
-        except corvane.Error as error:
+        except (corvane.Error, Refused) as error:
             message = str(error)
             for private in self._private:
                 message = message.replace(private, self.path)
             self.module.fail_json(msg=message)
-        except Refused as error:
-            self.module.fail_json(msg=str(error))
 
     def _existing(self):
         """The file, open; None when it is missing."""
@@ -111,7 +127,7 @@ class FileEdit:
     def _planned(self, edit, exists):
         """The file's bytes before and after the edit, made on a private copy,
         and whether the edit changed anything."""
-        copy = self.private_file('planned.ini')
+        copy = self._planned_copy = self.private_file('planned.ini')
         if exists:
             try:
                 shutil.copyfile(self.path, copy)
@@ -134,11 +150,19 @@ class FileEdit:
         return corvane.open_or_create(self.path, dialect=self.dialect)
 
 
-def assigned(ini, section, key, value):
-    """Sets the key's value unless it holds it already; whether it did."""
-    if ini.get(section, key) == value:
+def assigned(ini, section, key, value, uncomment=False, spacing='file'):
+    """Sets the key's value unless it holds it already; whether it did. A
+    value of None makes the key one without a value (its name alone on its
+    line), a list its values, one line each."""
+    if isinstance(value, list):
+        held = ini.getlist(section, key) == value
+    elif value is None:
+        held = ini.has(section, key) and ini.get(section, key) is None
+    else:
+        held = ini.get(section, key) == value
+    if held:
         return False
-    ini.set(section, key, value)
+    ini.set(section, key, value, uncomment=uncomment, spaced=SPACED[spacing])
     return True
 
 

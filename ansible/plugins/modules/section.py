@@ -24,12 +24,15 @@ options:
   values:
     description:
       - The keys to set in the section and their values, as I(corvane.ini.value)
-        sets each. A value is text; a number is written as its digits, and
-        anything else (a boolean, a list, no value) is refused, so quote it.
+        sets each. A value is text, and a number is written as its digits; a
+        list of text gives the key one line of each (a repeated key), and no
+        value (C(~), null) makes it a key without a value, its name alone on
+        its line, each where the I(dialect) reads such keys. A boolean is
+        refused, so quote it.
       - Two names that differ only in case or outer blanks are refused, since
         they name one key.
-      - A section that is not there is added with its keys; it cannot be added
-        without one.
+      - A section that is not there is added with its keys, or without any
+        when I(values) is left out or empty.
     type: dict
   exclusive:
     description:
@@ -45,6 +48,7 @@ options:
     default: present
 extends_documentation_fragment:
   - corvane.ini.file_edit
+  - corvane.ini.key_lines
   - corvane.ini.package
 seealso:
   - module: corvane.ini.value
@@ -69,6 +73,20 @@ EXAMPLES = r'''
     values:
       size: "64"
     exclusive: true
+
+- name: Give my.cnf's server section a bare key and a repeated one
+  corvane.ini.section:
+    path: /etc/mysql/my.cnf
+    dialect: mysql
+    section: mysqld
+    values:
+      skip-name-resolve: ~
+      plugin-load-add: [ha_connect.so, auth_pam.so]
+
+- name: Make sure an empty section is there
+  corvane.ini.section:
+    path: /etc/app/app.ini
+    section: plugins
 
 - name: Remove a section with its keys and comments inside it
   corvane.ini.section:
@@ -98,18 +116,28 @@ from ansible.module_utils.basic import AnsibleModule
 
 from ansible_collections.corvane.ini.plugins.module_utils.corvane_package import corvane
 from ansible_collections.corvane.ini.plugins.module_utils.file_edit import (
-    FILE_OPTIONS, FileEdit, Refused, assigned, removed_all)
+    FILE_OPTIONS, KEY_LINE_OPTIONS, FileEdit, Refused, assigned, removed_all)
+
+
+def text_of(module, key, value):
+    """The value as text; fails the task for one that is not."""
+    if isinstance(value, bool) or not isinstance(value, (str, int, float)):
+        module.fail_json(msg="values: the value of '%s' is a %s, not text: quote it to "
+                             "write it as it reads." % (key, type(value).__name__))
+    return str(value)
 
 
 def text_values(module):
-    """values with each value as text; fails the task for one that is not."""
+    """values with each value as text, a list of them, or None for a key
+    without a value; fails the task for one that is none of these."""
     values = {}
     for key, value in (module.params['values'] or {}).items():
-        if isinstance(value, bool) or not isinstance(value, (str, int, float)):
-            kind = 'no value' if value is None else 'a %s' % type(value).__name__
-            module.fail_json(msg="values: the value of '%s' is %s, not text: quote it to "
-                                 "write it as it reads." % (key, kind))
-        values[key] = str(value)
+        if isinstance(value, list):
+            values[key] = [text_of(module, key, item) for item in value]
+        elif value is not None:
+            values[key] = text_of(module, key, value)
+        else:
+            values[key] = None
     return values
 
 
@@ -120,6 +148,7 @@ def main():
             values=dict(type='dict'),
             exclusive=dict(type='bool', default=False),
             state=dict(type='str', choices=['present', 'absent'], default='present'),
+            **KEY_LINE_OPTIONS,
             **FILE_OPTIONS),
         supports_check_mode=True,
     )
@@ -147,11 +176,11 @@ def main():
         if not present:
             return removed_all(ini.remove_section, section)
         if not values and not ini.has(section):
-            raise Refused("The section '%s' is not in '%s' and cannot be added without a "
-                          "key: give it values." % (section, file_edit.path))
+            return ini.add_section(section)
         changed = False
         for key, value in values.items():
-            changed |= assigned(ini, section, key, value)
+            changed |= assigned(ini, section, key, value, module.params['uncomment'],
+                                module.params['spacing'])
         if exclusive:
             for key in ini.keys(section):
                 if not wanted.has(section, key):
