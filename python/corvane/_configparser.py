@@ -1,0 +1,794 @@
+"""corvane.ConfigParser and corvane.RawConfigParser: Python's configparser,
+its constructor, methods, mapping protocol, exceptions and answers, whose
+write() gives back the text it read with only the changes made since.
+
+The text is read by the python dialect of the C++ store, in one pass; the
+parser keeps configparser's model (sections, DEFAULT, optionxform,
+interpolation) in Python, and the first text read with where each of its
+sections and keys stands. write() compares the model with what that text
+read as, and changes only the lines of what differs: comments, blank lines,
+order, spacing, line endings and a byte-order mark stay. New sections and
+keys are written as configparser writes them.
+"""
+
+import functools
+import io
+import itertools
+import os
+import re
+import sys
+import warnings
+from collections import ChainMap
+from collections.abc import MutableMapping
+
+# configparser's own exceptions, so that `except configparser.NoOptionError`
+# catches ours, and its interpolations, which programs hand to the
+# constructor and which call back into the parser's public methods.
+from configparser import (  # noqa: F401 (re-exported)
+    DEFAULTSECT,
+    MAX_INTERPOLATION_DEPTH,
+    BasicInterpolation,
+    DuplicateOptionError,
+    DuplicateSectionError,
+    Error,
+    ExtendedInterpolation,
+    Interpolation,
+    InterpolationDepthError,
+    InterpolationError,
+    InterpolationMissingOptionError,
+    InterpolationSyntaxError,
+    MissingSectionHeaderError,
+    NoOptionError,
+    NoSectionError,
+    ParsingError,
+)
+
+from ._corvane import _read_configparser
+
+__all__ = [
+    "DEFAULTSECT", "MAX_INTERPOLATION_DEPTH", "BasicInterpolation", "ConfigParser",
+    "ConverterMapping", "DuplicateOptionError", "DuplicateSectionError", "ExtendedInterpolation",
+    "Interpolation", "InterpolationDepthError", "InterpolationError",
+    "InterpolationMissingOptionError", "InterpolationSyntaxError", "MissingSectionHeaderError",
+    "NoOptionError", "NoSectionError", "ParsingError", "RawConfigParser", "SectionProxy",
+]
+
+_UNSET = object()
+
+# Interpolations whose before_get gives a value without their mark back as
+# it is; get() answers such values without building the lookup chain.
+_MARKS = {Interpolation: None, BasicInterpolation: "%", ExtendedInterpolation: "$"}
+
+
+class _Layout:
+    """The first text a parser read, and where its sections and keys stand
+    in it: what write() changes."""
+
+    def __init__(self, text, bom):
+        self.text = text
+        self.bom = bom
+        self.newline = "\r\n" if text.find("\n") > 0 and text[text.find("\n") - 1] == "\r" else "\n"
+        self.headers = {}  # section: its header lines, in file order
+        self.after = {}  # section: the line a new key goes before
+        self.keys = {}  # section: {option: [(line, end line, name end, value begin, value end)]}
+        self.values = {}  # section: {option: its value as read}
+
+
+class RawConfigParser(MutableMapping):
+    """configparser.RawConfigParser, whose write() keeps the text read."""
+
+    _DEFAULT_INTERPOLATION = Interpolation()
+
+    BOOLEAN_STATES = {"1": True, "yes": True, "true": True, "on": True,
+                      "0": False, "no": False, "false": False, "off": False}
+
+    def __init__(self, defaults=None, dict_type=dict, allow_no_value=False, *,
+                 delimiters=("=", ":"), comment_prefixes=("#", ";"),
+                 inline_comment_prefixes=None, strict=True, empty_lines_in_values=True,
+                 default_section=DEFAULTSECT, interpolation=_UNSET, converters=_UNSET):
+        self._dict = dict_type
+        self._sections = self._dict()
+        self._defaults = self._dict()
+        self._converters = ConverterMapping(self)
+        self._proxies = self._dict()
+        self._proxies[default_section] = SectionProxy(self, default_section)
+        self._delimiters = tuple(delimiters)
+        self._comment_prefixes = tuple(comment_prefixes or ())
+        self._inline_comment_prefixes = tuple(inline_comment_prefixes or ())
+        self._strict = strict
+        self._allow_no_value = allow_no_value
+        self._empty_lines_in_values = empty_lines_in_values
+        self.default_section = default_section
+        self._interpolation = interpolation
+        if self._interpolation is _UNSET:
+            self._interpolation = self._DEFAULT_INTERPOLATION
+        if self._interpolation is None:
+            self._interpolation = Interpolation()
+        if not isinstance(self._interpolation, Interpolation):
+            raise TypeError(f"interpolation= must be None or an instance of Interpolation;"
+                            f" got an object of type {type(self._interpolation)}")
+        if converters is not _UNSET:
+            self._converters.update(converters)
+        self._layout = None
+        if defaults:
+            self._read_defaults(defaults)
+
+    # -- sections and options
+
+    def defaults(self):
+        return self._defaults
+
+    def sections(self):
+        return list(self._sections.keys())
+
+    def add_section(self, section):
+        if section == self.default_section:
+            raise ValueError(f"Invalid section name: {section!r}")
+        if section in self._sections:
+            raise DuplicateSectionError(section)
+        self._sections[section] = self._dict()
+        self._proxies[section] = SectionProxy(self, section)
+
+    def has_section(self, section):
+        return section in self._sections
+
+    def options(self, section):
+        try:
+            options = self._sections[section].copy()
+        except KeyError:
+            raise NoSectionError(section) from None
+        options.update(self._defaults)
+        return list(options.keys())
+
+    def has_option(self, section, option):
+        if not section or section == self.default_section:
+            return self.optionxform(option) in self._defaults
+        if section not in self._sections:
+            return False
+        option = self.optionxform(option)
+        return option in self._sections[section] or option in self._defaults
+
+    def set(self, section, option, value=None):
+        if value:
+            value = self._interpolation.before_set(self, section, option, value)
+        self._edited_options(section)[self.optionxform(option)] = value
+
+    def remove_option(self, section, option):
+        options = self._edited_options(section)
+        option = self.optionxform(option)
+        existed = option in options
+        if existed:
+            del options[option]
+        return existed
+
+    def _edited_options(self, section):
+        """The options that set() and remove_option() change: a false name is DEFAULT."""
+        if not section or section == self.default_section:
+            return self._defaults
+        try:
+            return self._sections[section]
+        except KeyError:
+            raise NoSectionError(section) from None
+
+    def remove_section(self, section):
+        existed = section in self._sections
+        if existed:
+            del self._sections[section]
+            del self._proxies[section]
+        return existed
+
+    def optionxform(self, optionstr):
+        return optionstr.lower()
+
+    @property
+    def converters(self):
+        return self._converters
+
+    # -- reading
+
+    def read(self, filenames, encoding=None):
+        if isinstance(filenames, (str, bytes, os.PathLike)):
+            filenames = [filenames]
+        encoding = io.text_encoding(encoding)
+        read_ok = []
+        for filename in filenames:
+            try:
+                # newline="": the line endings are kept for write().
+                with open(filename, encoding=encoding, newline="") as fp:
+                    text = fp.read()
+            except OSError:
+                continue
+            if "\r" in text.replace("\r\n", ""):
+                # Lone carriage returns end lines too, as a file read in text mode has it.
+                text = text.replace("\r\n", "\n").replace("\r", "\n")
+            self._read_text(text, filename)
+            if isinstance(filename, os.PathLike):
+                filename = os.fspath(filename)
+            read_ok.append(filename)
+        return read_ok
+
+    def read_file(self, f, source=None):
+        if source is None:
+            try:
+                source = f.name
+            except AttributeError:
+                source = "<???>"
+        lines = list(f)
+        # Each item of an iterable is a line, ended or not.
+        text = "".join(line if line.endswith("\n") else line + "\n" for line in lines[:-1])
+        self._read_text(text + (lines[-1] if lines else ""), source)
+
+    if hasattr(sys.modules["configparser"].RawConfigParser, "readfp"):
+        def readfp(self, fp, filename=None):
+            warnings.warn("readfp() is deprecated: use read_file()", DeprecationWarning,
+                          stacklevel=2)
+            self.read_file(fp, source=filename)
+
+    def read_string(self, string, source="<string>"):
+        self._read_text(string, source)
+
+    def read_dict(self, dictionary, source="<dict>"):
+        elements_added = set()
+        for section, keys in dictionary.items():
+            section = str(section)
+            try:
+                self.add_section(section)
+            except (DuplicateSectionError, ValueError):
+                if self._strict and section in elements_added:
+                    raise
+            elements_added.add(section)
+            for key, value in keys.items():
+                key = self.optionxform(str(key))
+                if value is not None:
+                    value = str(value)
+                if self._strict and (section, key) in elements_added:
+                    raise DuplicateOptionError(section, key, source)
+                elements_added.add((section, key))
+                self.set(section, key, value)
+
+    def _read_text(self, text, source):
+        bom = ""
+        if text.startswith("\ufeff"):
+            bom, text = "\ufeff", text[1:]
+        lines = _read_configparser(text, list(self._delimiters), list(self._comment_prefixes),
+                                   list(self._inline_comment_prefixes), self._allow_no_value,
+                                   self._empty_lines_in_values)
+        layout = _Layout(text, bom) if self._layout is None else None
+        elements_added = set()
+        read = []  # (section, option) of each key line, in file order
+        error = None
+        cursect = None
+        sectname = None
+        sections = self._sections
+        xform = self.optionxform
+        strict = self._strict
+        try:
+            for line in lines:
+                kind = line[0]
+                if kind == 1:
+                    option = xform(line[3])
+                    if strict and (sectname, option) in elements_added:
+                        raise DuplicateOptionError(sectname, option, source, line[1] + 1)
+                    elements_added.add((sectname, option))
+                    cursect[option] = line[4]
+                    read.append((sectname, option))
+                    if layout is not None:
+                        layout.keys[sectname].setdefault(option, []).append(line[1:3] + line[5:])
+                        layout.after[sectname] = line[2]
+                elif kind == 0:
+                    sectname = line[2]
+                    if sectname in sections:
+                        if strict and sectname in elements_added:
+                            raise DuplicateSectionError(sectname, source, line[1] + 1)
+                        cursect = sections[sectname]
+                        elements_added.add(sectname)
+                    elif sectname == self.default_section:
+                        cursect = self._defaults
+                    else:
+                        cursect = self._dict()
+                        sections[sectname] = cursect
+                        self._proxies[sectname] = SectionProxy(self, sectname)
+                        elements_added.add(sectname)
+                    if layout is not None:
+                        layout.headers.setdefault(sectname, []).append(line[1])
+                        layout.keys.setdefault(sectname, {})
+                        layout.after[sectname] = line[1] + 1
+                elif kind == 2:
+                    if error is None:
+                        error = ParsingError(source)
+                    error.append(line[1] + 1, repr(line[2]))
+                else:
+                    raise MissingSectionHeaderError(source, line[1] + 1, line[2])
+        finally:
+            self._values_read(read)
+        if error is not None:
+            raise error
+        if layout is not None:
+            for section, option in read:
+                layout.values.setdefault(section, {})[option] = self._options_of(section)[option]
+            self._layout = layout
+
+    def _values_read(self, read):
+        """Hands the values read to the interpolation's before_read."""
+        if type(self._interpolation).before_read is Interpolation.before_read:
+            return
+        for section, option in dict.fromkeys(read):
+            options = self._options_of(section)
+            value = options[option]
+            if value is not None:
+                options[option] = self._interpolation.before_read(self, section, option, value)
+
+    def _options_of(self, section):
+        return self._defaults if section == self.default_section else self._sections[section]
+
+    def _read_defaults(self, defaults):
+        for key, value in defaults.items():
+            self._defaults[self.optionxform(key)] = value
+
+    # -- getting
+
+    def get(self, section, option, *, raw=False, vars=None, fallback=_UNSET):
+        try:
+            options = self._sections[section]
+        except KeyError:
+            if section != self.default_section:
+                if fallback is _UNSET:
+                    raise NoSectionError(section) from None
+                return fallback
+            options = {}
+        option = self.optionxform(option)
+        if vars:
+            chain = self._unify_values(section, vars)
+            try:
+                value = chain[option]
+            except KeyError:
+                if fallback is _UNSET:
+                    raise NoOptionError(option, section) from None
+                return fallback
+        else:
+            chain = None
+            try:
+                value = options[option]
+            except KeyError:
+                try:
+                    value = self._defaults[option]
+                except KeyError:
+                    if fallback is _UNSET:
+                        raise NoOptionError(option, section) from None
+                    return fallback
+        if raw or value is None:
+            return value
+        interpolation = self._interpolation
+        kind = type(interpolation)
+        if kind in _MARKS and (_MARKS[kind] is None or _MARKS[kind] not in value):
+            return value
+        if chain is None:
+            chain = ChainMap({}, options, self._defaults)
+        return interpolation.before_get(self, section, option, value, chain)
+
+    def _get(self, section, conv, option, **kwargs):
+        return conv(self.get(section, option, **kwargs))
+
+    def _get_conv(self, section, option, conv, *, raw=False, vars=None, fallback=_UNSET,
+                  **kwargs):
+        try:
+            return self._get(section, conv, option, raw=raw, vars=vars, **kwargs)
+        except (NoSectionError, NoOptionError):
+            if fallback is _UNSET:
+                raise
+            return fallback
+
+    def getint(self, section, option, *, raw=False, vars=None, fallback=_UNSET, **kwargs):
+        return self._get_conv(section, option, int, raw=raw, vars=vars, fallback=fallback,
+                              **kwargs)
+
+    def getfloat(self, section, option, *, raw=False, vars=None, fallback=_UNSET, **kwargs):
+        return self._get_conv(section, option, float, raw=raw, vars=vars, fallback=fallback,
+                              **kwargs)
+
+    def getboolean(self, section, option, *, raw=False, vars=None, fallback=_UNSET, **kwargs):
+        return self._get_conv(section, option, self._convert_to_boolean, raw=raw, vars=vars,
+                              fallback=fallback, **kwargs)
+
+    def _convert_to_boolean(self, value):
+        if value.lower() not in self.BOOLEAN_STATES:
+            raise ValueError(f"Not a boolean: {value}")
+        return self.BOOLEAN_STATES[value.lower()]
+
+    def _unify_values(self, section, vars):
+        try:
+            options = self._sections[section]
+        except KeyError:
+            if section != self.default_section:
+                raise NoSectionError(section) from None
+            options = {}
+        given = {}
+        if vars:
+            for key, value in vars.items():
+                given[self.optionxform(key)] = None if value is None else str(value)
+        return ChainMap(given, options, self._defaults)
+
+    def items(self, section=_UNSET, raw=False, vars=None):
+        if section is _UNSET:
+            return super().items()
+        values = self._defaults.copy()
+        try:
+            values.update(self._sections[section])
+        except KeyError:
+            if section != self.default_section:
+                raise NoSectionError(section) from None
+        names = list(values.keys())
+        if vars:
+            for key, value in vars.items():
+                values[self.optionxform(key)] = value
+        if raw:
+            return [(name, values[name]) for name in names]
+        return [(name, self._interpolation.before_get(self, section, name, values[name], values))
+                for name in names]
+
+    def popitem(self):
+        for key in self.sections():
+            value = self[key]
+            del self[key]
+            return key, value
+        raise KeyError
+
+    # -- the mapping protocol
+
+    def __getitem__(self, key):
+        if key != self.default_section and not self.has_section(key):
+            raise KeyError(key)
+        return self._proxies[key]
+
+    def __setitem__(self, key, value):
+        if key in self and self[key] is value:
+            return
+        # Replaces the section's options, as a mapping's assignment does.
+        if key == self.default_section:
+            self._defaults.clear()
+        elif key in self._sections:
+            self._sections[key].clear()
+        self.read_dict({key: value})
+
+    def __delitem__(self, key):
+        if key == self.default_section:
+            raise ValueError("Cannot remove the default section.")
+        if not self.has_section(key):
+            raise KeyError(key)
+        self.remove_section(key)
+
+    def __contains__(self, key):
+        return key == self.default_section or self.has_section(key)
+
+    def __len__(self):
+        return len(self._sections) + 1
+
+    def __iter__(self):
+        return itertools.chain((self.default_section,), self._sections.keys())
+
+    # -- writing
+
+    def write(self, fp, space_around_delimiters=True):
+        """Writes the text read first with the changes made since, or, when
+        nothing was read, the whole configuration as configparser does."""
+        delimiter = self._delimiters[0]
+        if space_around_delimiters:
+            delimiter = f" {delimiter} "
+        fp.write(_Writer(self, delimiter).text())
+
+    def _validate_value_types(self, *, section="", option="", value=""):
+        if not isinstance(section, str):
+            raise TypeError("section names must be strings")
+        if not isinstance(option, str):
+            raise TypeError("option keys must be strings")
+        if not self._allow_no_value or value:
+            if not isinstance(value, str):
+                raise TypeError("option values must be strings")
+
+
+class _Writer:
+    """The text write() gives: the layout's text with the lines of what
+    changed replaced, or a new text as configparser writes one."""
+
+    def __init__(self, parser, delimiter):
+        self.parser = parser
+        self.delimiter = delimiter
+        self.layout = parser._layout
+        self.newline = self.layout.newline if self.layout else "\n"
+
+    def text(self):
+        parser = self.parser
+        current = {parser.default_section: parser._defaults, **parser._sections}
+        if self.layout is None:
+            return "".join(self.section_text(name, options) for name, options in current.items()
+                           if options or name != parser.default_section)
+        layout = self.layout
+        splices = []  # (first line, end line, text)
+        for section, headers in layout.headers.items():
+            options = current.get(section)
+            if options is None:
+                splices += [(line, self.block_end(line), "") for line in headers]
+                continue
+            read = layout.values.get(section, {})
+            for option, places in layout.keys[section].items():
+                if option not in options:
+                    splices += [(place[0], place[1], "") for place in places]
+                elif type(options[option]) is not type(read[option]) or options[option] != read[option]:
+                    place = places[-1]
+                    splices.append((place[0], place[1], self.changed_line(section, option, place)))
+            added = "".join(self.key_line(section, option, value)
+                            for option, value in options.items() if option not in read)
+            if added:
+                at = layout.after[section]
+                splices.append((at, at, added))
+        new = [name for name in current if name not in layout.headers]
+        head = ""
+        if parser.default_section in new:
+            new.remove(parser.default_section)
+            if parser._defaults:
+                head = self.section_text(parser.default_section, parser._defaults)
+        tail = "".join(self.section_text(name, current[name]) for name in new)
+        return layout.bom + head + self.spliced(splices, tail)
+
+    def spliced(self, splices, tail):
+        text = self.layout.text
+        if splices:
+            starts = self.line_starts
+            pieces = []
+            at = 0
+            # Insertions at a line come before the edit that starts there.
+            for first, end, replacement in sorted(splices, key=lambda s: (s[0], s[1] > s[0])):
+                begin = starts[min(first, len(starts) - 1)]
+                pieces.append(text[at:begin])
+                if replacement and begin and not text[begin - 1] == "\n":
+                    pieces.append(self.newline)
+                pieces.append(replacement)
+                at = starts[min(end, len(starts) - 1)]
+            pieces.append(text[at:])
+            text = "".join(pieces)
+        if tail:
+            if text and not text.endswith("\n"):
+                text += self.newline
+            if text and not text.endswith(self.newline * 2) and text.strip():
+                text += self.newline
+        return text + tail
+
+    def block_end(self, header):
+        """The line after a section's lines: the next header's, or the end."""
+        later = [line for lines in self.layout.headers.values() for line in lines if line > header]
+        return min(later, default=sys.maxsize)
+
+    def section_text(self, section, options):
+        lines = "".join(self.key_line(section, option, value) for option, value in options.items())
+        return f"[{_writable_section(section)}]{self.newline}{lines}{self.newline}"
+
+    def written_value(self, section, option, value):
+        """The value as configparser writes it, or None for a name alone."""
+        value = self.parser._interpolation.before_write(self.parser, section, option, value)
+        if value is None and self.parser._allow_no_value:
+            return None
+        return _writable_value(self.parser, section, option, str(value))
+
+    def key_line(self, section, option, value):
+        name = _writable_option(self.parser, section, option)
+        value = self.written_value(section, option, value)
+        if value is None:
+            return name + self.newline
+        return f"{name}{self.delimiter}{value.replace(chr(10), self.newline + chr(9))}{self.newline}"
+
+    def changed_line(self, section, option, place):
+        """The key's lines with its new value, what the first line held around
+        the old value kept."""
+        first, end, name_end, value_begin, value_end = place
+        text = self.layout.text
+        starts = self.line_starts
+        body = text[starts[first]:starts[first + 1]].rstrip("\r\n")
+        last = text[starts[end - 1]:starts[end]]
+        ending = last[len(last.rstrip("\r\n")):]
+        value = self.written_value(section, option, self.parser._options_of(section)[option])
+        if value is None:
+            return body[:name_end] + ending
+        pieces = value.split("\n")
+        if value_begin == value_end == name_end:  # a name alone, now with a value
+            prefix, suffix = body[:name_end] + self.delimiter, body[name_end:]
+        else:
+            prefix, suffix = body[:value_begin], body[value_end:]
+            if value_begin == value_end and pieces[0]:
+                prefix = prefix.rstrip()
+                if body[name_end:name_end + 1].isspace():
+                    prefix += " "
+        more = "".join((ending or self.newline) + "\t" + piece for piece in pieces[1:])
+        return prefix + pieces[0] + suffix + more + ending
+
+    @functools.cached_property
+    def line_starts(self):
+        """Where each line of the layout's text starts, and its end."""
+        text = self.layout.text
+        starts = [0, *(found.end() for found in re.finditer("\n", text))]
+        if starts[-1] != len(text):
+            starts.append(len(text))
+        return starts
+
+
+def _writable_section(section):
+    if "\n" in section or "\r" in section or not section:
+        raise ValueError(f"The section name {section!r} cannot be written so that it reads back")
+    return section
+
+
+def _writable_option(parser, section, option):
+    breaks = any(d and d in option for d in parser._delimiters)
+    starts = option.startswith("[") or any(p and option.startswith(p)
+                                            for p in parser._comment_prefixes)
+    if not option or option != option.strip() or "\n" in option or breaks or starts:
+        raise ValueError(f"The key {option!r} of section {section!r} cannot be written so that"
+                         f" it reads back")
+    return option
+
+
+def _writable_value(parser, section, option, value):
+    """The value, refused where a read of what write() gives would not give
+    it back: blanks at an end, a comment mark or an empty line in it."""
+    pieces = value.split("\n")
+    bad = "\r" in value or (len(pieces) > 1 and pieces[-1] == "")
+    for number, piece in enumerate(pieces):
+        if piece != piece.strip() or (not piece and number and not parser._empty_lines_in_values):
+            bad = True
+        if number and any(p and piece.startswith(p) for p in parser._comment_prefixes):
+            bad = True
+        for prefix in filter(None, parser._inline_comment_prefixes):
+            if piece.startswith(prefix) or any(c.isspace() for c in _before_each(piece, prefix)):
+                bad = True
+    if bad:
+        raise ValueError(f"The value {value!r} of key {option!r} in section {section!r} cannot"
+                         f" be written so that it reads back")
+    return value
+
+
+def _before_each(text, prefix):
+    """The character before each place of prefix in text."""
+    at = text.find(prefix, 1)
+    while at != -1:
+        yield text[at - 1]
+        at = text.find(prefix, at + 1)
+
+
+class ConfigParser(RawConfigParser):
+    """configparser.ConfigParser, whose write() keeps the text read."""
+
+    _DEFAULT_INTERPOLATION = BasicInterpolation()
+
+    def set(self, section, option, value=None):
+        self._validate_value_types(option=option, value=value)
+        super().set(section, option, value)
+
+    def add_section(self, section):
+        self._validate_value_types(section=section)
+        super().add_section(section)
+
+    def _read_defaults(self, defaults):
+        # The defaults given are not interpolated when set, as configparser has it.
+        held = self._interpolation
+        try:
+            self._interpolation = Interpolation()
+            self.read_dict({self.default_section: defaults})
+        finally:
+            self._interpolation = held
+
+
+if hasattr(sys.modules["configparser"], "SafeConfigParser"):
+    class SafeConfigParser(ConfigParser):
+        """The old name of ConfigParser, where this Python's configparser has it."""
+
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **kwargs)
+            warnings.warn("SafeConfigParser is ConfigParser's old name: use ConfigParser",
+                          DeprecationWarning, stacklevel=2)
+
+    __all__.append("SafeConfigParser")
+
+
+class SectionProxy(MutableMapping):
+    """One section of a parser, as a mapping of its options."""
+
+    def __init__(self, parser, name):
+        self._parser = parser
+        self._name = name
+        for conv in parser.converters:
+            key = "get" + conv
+            setattr(self, key, functools.partial(self.get, _impl=getattr(parser, key)))
+
+    def __repr__(self):
+        return f"<Section: {self._name}>"
+
+    def __getitem__(self, key):
+        if not self._parser.has_option(self._name, key):
+            raise KeyError(key)
+        return self._parser.get(self._name, key)
+
+    def __setitem__(self, key, value):
+        self._parser._validate_value_types(option=key, value=value)
+        return self._parser.set(self._name, key, value)
+
+    def __delitem__(self, key):
+        if not (self._parser.has_option(self._name, key)
+                and self._parser.remove_option(self._name, key)):
+            raise KeyError(key)
+
+    def __contains__(self, key):
+        return self._parser.has_option(self._name, key)
+
+    def __len__(self):
+        return len(self._options())
+
+    def __iter__(self):
+        return self._options().__iter__()
+
+    def _options(self):
+        if self._name != self._parser.default_section:
+            return self._parser.options(self._name)
+        return self._parser.defaults()
+
+    @property
+    def parser(self):
+        return self._parser
+
+    @property
+    def name(self):
+        return self._name
+
+    def get(self, option, fallback=None, *, raw=False, vars=None, _impl=None, **kwargs):
+        if not _impl:
+            _impl = self._parser.get
+        return _impl(self._name, option, raw=raw, vars=vars, fallback=fallback, **kwargs)
+
+
+class ConverterMapping(MutableMapping):
+    """The parser's converters: each name gives the parser and its
+    sections a get<name>() method."""
+
+    GETTERCRE = re.compile(r"^get(?P<name>.+)$")
+
+    def __init__(self, parser):
+        self._parser = parser
+        self._data = {}
+        for getter in dir(self._parser):
+            found = self.GETTERCRE.match(getter)
+            if not found or not callable(getattr(self._parser, getter)):
+                continue
+            self._data[found.group("name")] = None  # a method of the class, not a converter
+
+    def __getitem__(self, key):
+        return self._data[key]
+
+    def __setitem__(self, key, value):
+        try:
+            k = "get" + key
+        except TypeError:
+            raise ValueError(f"Incompatible key: {key} (type: {type(key)})") from None
+        if k == "get":
+            raise ValueError("Incompatible key: cannot use \"\" as a name")
+        self._data[key] = value
+        func = functools.partial(self._parser._get_conv, conv=value)
+        func.converter = value
+        setattr(self._parser, k, func)
+        for proxy in self._parser.values():
+            setattr(proxy, k, functools.partial(proxy.get, _impl=func))
+
+    def __delitem__(self, key):
+        try:
+            k = "get" + (key or None)
+        except TypeError:
+            raise KeyError(key) from None
+        del self._data[key]
+        for inst in itertools.chain((self._parser,), self._parser.values()):
+            try:
+                delattr(inst, k)
+            except AttributeError:
+                continue
+
+    def __iter__(self):
+        return iter(self._data)
+
+    def __len__(self):
+        return len(self._data)
