@@ -2,6 +2,7 @@
 
 #include <pybind11/stl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,58 +14,80 @@ namespace corvane::python {
 
 namespace {
 
-using inifile::ConfigparserLine;
+using inifile::ConfigparserReading;
 
 py::str Str(const std::string& text) {
-  return py::reinterpret_steal<py::str>(
-      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict"));
+  PyObject* str = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+  if (str == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(str);
 }
 
-// Each line as a tuple that the package reads by its first item:
-//   (0, line, section)                 a header
-//   (1, line, end_line, name, value, name_end, value_begin, value_end)  a key
-//   (2, line, text)                    a line that is neither
-//   (3, line, text)                    a line before any header
-py::list Lines(const std::string& text, const std::vector<std::string>& delimiters,
+// Where the blocks and keys of a text read stand in it, for the writes
+// that change their lines; held by the package beside the text.
+class Places {
+ public:
+  explicit Places(std::shared_ptr<const ConfigparserReading> reading)
+      : reading_(std::move(reading)) {}
+
+  // (begin, end, after) of a block
+  py::tuple Block(std::size_t block) const {
+    const inifile::ConfigparserBlock& b = reading_->blocks.at(block);
+    return py::make_tuple(b.begin, b.end, b.after);
+  }
+  // (begin, end, name_end, value_begin, value_end, line) of a key of a block
+  py::tuple Key(std::size_t block, std::size_t key) const {
+    const inifile::ConfigparserKey& k = reading_->blocks.at(block).keys.at(key);
+    return py::make_tuple(k.begin, k.end, k.name_end, k.value_begin, k.value_end, k.line);
+  }
+
+ private:
+  std::shared_ptr<const ConfigparserReading> reading_;
+};
+
+// (blocks, bad lines, the line before any header or None, places): each
+// block (section, header line, key names, values), each line (number,
+// text), lines numbered from 0.
+py::tuple Read(const std::string& text, const std::vector<std::string>& delimiters,
                const std::vector<std::string>& comment_prefixes,
                const std::vector<std::string>& inline_comment_prefixes, bool allow_no_value,
                bool empty_lines_in_values) {
   const inifile::ConfigparserOptions options{delimiters, comment_prefixes, inline_comment_prefixes,
                                              allow_no_value, empty_lines_in_values};
-  const std::vector<ConfigparserLine> lines = inifile::ReadConfigparserLines(text, options);
-  py::list out(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const ConfigparserLine& line = lines[i];
-    const py::str name = Str(line.text);
-    switch (line.kind) {
-      case ConfigparserLine::Kind::Option:
-        out[i] = py::make_tuple(1, line.line, line.end_line, name,
-                                line.value ? py::object(Str(*line.value)) : py::object(py::none()),
-                                line.name_end, line.value_begin, line.value_end);
-        break;
-      case ConfigparserLine::Kind::Header:
-        out[i] = py::make_tuple(0, line.line, name);
-        break;
-      case ConfigparserLine::Kind::Bad:
-        out[i] = py::make_tuple(2, line.line, name);
-        break;
-      case ConfigparserLine::Kind::NoHeader:
-        out[i] = py::make_tuple(3, line.line, name);
-        break;
+  auto reading =
+      std::make_shared<const ConfigparserReading>(inifile::ReadConfigparser(text, options));
+  py::list blocks(reading->blocks.size());
+  for (std::size_t i = 0; i < reading->blocks.size(); ++i) {
+    const inifile::ConfigparserBlock& block = reading->blocks[i];
+    py::list names(block.keys.size());
+    py::list values(block.keys.size());
+    for (std::size_t k = 0; k < block.keys.size(); ++k) {
+      names[k] = Str(block.keys[k].name);
+      values[k] = block.keys[k].value ? py::object(Str(*block.keys[k].value)) : py::none();
     }
+    blocks[i] = py::make_tuple(Str(block.name), block.line, names, values);
   }
-  return out;
+  const auto line = [](const inifile::ConfigparserLine& l) {
+    return py::make_tuple(l.line, Str(l.text));
+  };
+  py::list bad;
+  for (const inifile::ConfigparserLine& l : reading->bad) bad.append(line(l));
+  py::object no_header = reading->no_header ? py::object(line(*reading->no_header)) : py::none();
+  return py::make_tuple(blocks, bad, no_header, Places(reading));
 }
 
 }  // namespace
 
 void AddConfigparserReading(py::module_& module) {
-  module.def("_read_configparser", &Lines, py::arg("text"), py::arg("delimiters"),
+  py::class_<Places>(module, "_ConfigparserPlaces")
+      .def("block", &Places::Block, py::arg("block"), "block(block)\n--\n\n(begin, end, after)")
+      .def("key", &Places::Key, py::arg("block"), py::arg("key"),
+           "key(block, key)\n--\n\n(begin, end, name_end, value_begin, value_end, line)");
+  module.def("_read_configparser", &Read, py::arg("text"), py::arg("delimiters"),
              py::arg("comment_prefixes"), py::arg("inline_comment_prefixes"),
              py::arg("allow_no_value"), py::arg("empty_lines_in_values"),
              "_read_configparser(text, delimiters, comment_prefixes, inline_comment_prefixes, "
              "allow_no_value, empty_lines_in_values)\n--\n\n"
-             "The lines of the text that count, as corvane.ConfigParser reads them.");
+             "The text as corvane.ConfigParser reads it.");
 }
 
 }  // namespace corvane::python

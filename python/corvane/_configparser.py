@@ -62,15 +62,15 @@ _MARKS = {Interpolation: None, BasicInterpolation: "%", ExtendedInterpolation: "
 
 class _Layout:
     """The first text a parser read, and where its sections and keys stand
-    in it: what write() changes."""
+    in it (places, offsets of the text): what write() changes."""
 
-    def __init__(self, text, bom):
+    def __init__(self, text, bom, places):
         self.text = text
         self.bom = bom
-        self.newline = "\r\n" if text.find("\n") > 0 and text[text.find("\n") - 1] == "\r" else "\n"
-        self.headers = {}  # section: its header lines, in file order
-        self.after = {}  # section: the line a new key goes before
-        self.keys = {}  # section: {option: [(line, end line, name end, value begin, value end)]}
+        line_feed = text.find("\n")
+        self.newline = "\r\n" if line_feed > 0 and text[line_feed - 1] == "\r" else "\n"
+        self.places = places
+        self.blocks = {}  # section: [(its header's block, the options of its key lines)]
         self.values = {}  # section: {option: its value as read}
 
 
@@ -250,73 +250,74 @@ class RawConfigParser(MutableMapping):
         bom = ""
         if text.startswith("\ufeff"):
             bom, text = "\ufeff", text[1:]
-        lines = _read_configparser(text, list(self._delimiters), list(self._comment_prefixes),
-                                   list(self._inline_comment_prefixes), self._allow_no_value,
-                                   self._empty_lines_in_values)
-        layout = _Layout(text, bom) if self._layout is None else None
-        elements_added = set()
-        read = []  # (section, option) of each key line, in file order
-        error = None
-        cursect = None
-        sectname = None
-        sections = self._sections
-        xform = self.optionxform
-        strict = self._strict
+        blocks, bad, no_header, places = _read_configparser(
+            text, list(self._delimiters), list(self._comment_prefixes),
+            list(self._inline_comment_prefixes), self._allow_no_value,
+            self._empty_lines_in_values)
+        if no_header is not None:
+            raise MissingSectionHeaderError(source, no_header[0] + 1, no_header[1])
+        default_xform = (type(self).optionxform is RawConfigParser.optionxform
+                         and "optionxform" not in vars(self))
+        xform = str.lower if default_xform else self.optionxform
+        added = {}  # section: the options read for it, where strict
+        read = []  # (section, its options, the options read), in file order
         try:
-            for line in lines:
-                kind = line[0]
-                if kind == 1:
-                    option = xform(line[3])
-                    if strict and (sectname, option) in elements_added:
-                        raise DuplicateOptionError(sectname, option, source, line[1] + 1)
-                    elements_added.add((sectname, option))
-                    cursect[option] = line[4]
-                    read.append((sectname, option))
-                    if layout is not None:
-                        layout.keys[sectname].setdefault(option, []).append(line[1:3] + line[5:])
-                        layout.after[sectname] = line[2]
-                elif kind == 0:
-                    sectname = line[2]
-                    if sectname in sections:
-                        if strict and sectname in elements_added:
-                            raise DuplicateSectionError(sectname, source, line[1] + 1)
-                        cursect = sections[sectname]
-                        elements_added.add(sectname)
-                    elif sectname == self.default_section:
-                        cursect = self._defaults
-                    else:
-                        cursect = self._dict()
-                        sections[sectname] = cursect
-                        self._proxies[sectname] = SectionProxy(self, sectname)
-                        elements_added.add(sectname)
-                    if layout is not None:
-                        layout.headers.setdefault(sectname, []).append(line[1])
-                        layout.keys.setdefault(sectname, {})
-                        layout.after[sectname] = line[1] + 1
-                elif kind == 2:
-                    if error is None:
-                        error = ParsingError(source)
-                    error.append(line[1] + 1, repr(line[2]))
+            for index, (name, line, names, values) in enumerate(blocks):
+                if name in self._sections:
+                    if self._strict and name in added:
+                        raise DuplicateSectionError(name, source, line + 1)
+                    options = self._sections[name]
+                elif name == self.default_section:
+                    options = self._defaults
                 else:
-                    raise MissingSectionHeaderError(source, line[1] + 1, line[2])
+                    options = self._dict()
+                    self._sections[name] = options
+                    self._proxies[name] = SectionProxy(self, name)
+                keys = list(map(xform, names))
+                if self._strict:
+                    self._refuse_repeats(added.setdefault(name, set()), name, keys, values,
+                                         options, lambda k: places.key(index, k)[5], source)
+                options.update(zip(keys, values))
+                read.append((name, options, keys, index))
         finally:
             self._values_read(read)
-        if error is not None:
+        if bad:
+            error = ParsingError(source)
+            for number, line in bad:
+                error.append(number + 1, repr(line))
             raise error
-        if layout is not None:
-            for section, option in read:
-                layout.values.setdefault(section, {})[option] = self._options_of(section)[option]
-            self._layout = layout
+        if self._layout is None:
+            self._layout = layout = _Layout(text, bom, places)
+            for name, options, keys, index in read:
+                layout.blocks.setdefault(name, []).append((index, keys))
+                layout.values.setdefault(name, {}).update((k, options[k]) for k in keys)
+
+    @staticmethod
+    def _refuse_repeats(seen, section, keys, values, options, line_of, source):
+        """Raises DuplicateOptionError at the first option read twice, the
+        options before it set, as a strict reading does."""
+        fresh = set(keys)
+        if len(fresh) == len(keys) and seen.isdisjoint(fresh):
+            seen |= fresh
+            return
+        for number, key in enumerate(keys):
+            if key in seen:
+                options.update(zip(keys[:number], values[:number]))
+                raise DuplicateOptionError(section, key, source, line_of(number) + 1)
+            seen.add(key)
 
     def _values_read(self, read):
         """Hands the values read to the interpolation's before_read."""
         if type(self._interpolation).before_read is Interpolation.before_read:
             return
-        for section, option in dict.fromkeys(read):
-            options = self._options_of(section)
-            value = options[option]
-            if value is not None:
-                options[option] = self._interpolation.before_read(self, section, option, value)
+        done = set()
+        for section, options, keys, _ in read:
+            for option in keys:
+                value = options[option]
+                if (section, option) not in done and value is not None:
+                    options[option] = self._interpolation.before_read(self, section, option,
+                                                                      value)
+                done.add((section, option))
 
     def _options_of(self, section):
         return self._defaults if section == self.default_section else self._sections[section]
@@ -503,25 +504,18 @@ class _Writer:
             return "".join(self.section_text(name, options) for name, options in current.items()
                            if options or name != parser.default_section)
         layout = self.layout
-        splices = []  # (first line, end line, text)
-        for section, headers in layout.headers.items():
+        splices = []  # (begin, end, text)
+        for section, blocks in layout.blocks.items():
             options = current.get(section)
             if options is None:
-                splices += [(line, self.block_end(line), "") for line in headers]
+                splices += [(*layout.places.block(index)[:2], "") for index, _ in blocks]
                 continue
-            read = layout.values.get(section, {})
-            for option, places in layout.keys[section].items():
-                if option not in options:
-                    splices += [(place[0], place[1], "") for place in places]
-                elif type(options[option]) is not type(read[option]) or options[option] != read[option]:
-                    place = places[-1]
-                    splices.append((place[0], place[1], self.changed_line(section, option, place)))
-            added = "".join(self.key_line(section, option, value)
-                            for option, value in options.items() if option not in read)
-            if added:
-                at = layout.after[section]
-                splices.append((at, at, added))
-        new = [name for name in current if name not in layout.headers]
+            read = layout.values[section]
+            # Values read are str or None, which no value of another type equals.
+            if options == read:
+                continue
+            splices += self.section_splices(section, options, read, blocks)
+        new = [name for name in current if name not in layout.blocks]
         head = ""
         if parser.default_section in new:
             new.remove(parser.default_section)
@@ -530,33 +524,48 @@ class _Writer:
         tail = "".join(self.section_text(name, current[name]) for name in new)
         return layout.bom + head + self.spliced(splices, tail)
 
+    def section_splices(self, section, options, read, blocks):
+        """The changes of a section read: its keys' lines removed or given
+        their new value, new keys after its last."""
+        places = self.layout.places
+        spots = {}  # option: [(block, key)] of its lines
+        for index, keys in blocks:
+            for number, key in enumerate(keys):
+                spots.setdefault(key, []).append((index, number))
+        splices = []
+        for option, where in spots.items():
+            if option not in options:
+                splices += [places.key(*spot)[:2] + ("",) for spot in where]
+            elif options[option] != read[option]:
+                place = places.key(*where[-1])
+                splices.append((*place[:2], self.changed_line(section, option, place)))
+        added = "".join(self.key_line(section, option, value)
+                        for option, value in options.items() if option not in read)
+        if added:
+            after = places.block(blocks[-1][0])[2]
+            splices.append((after, after, added))
+        return splices
+
     def spliced(self, splices, tail):
         text = self.layout.text
         if splices:
-            starts = self.line_starts
             pieces = []
             at = 0
-            # Insertions at a line come before the edit that starts there.
-            for first, end, replacement in sorted(splices, key=lambda s: (s[0], s[1] > s[0])):
-                begin = starts[min(first, len(starts) - 1)]
+            # Insertions at a place come before the edit that starts there.
+            for begin, end, replacement in sorted(splices, key=lambda s: (s[0], s[1] > s[0])):
                 pieces.append(text[at:begin])
-                if replacement and begin and not text[begin - 1] == "\n":
+                if replacement and begin and text[begin - 1] != "\n":
                     pieces.append(self.newline)
                 pieces.append(replacement)
-                at = starts[min(end, len(starts) - 1)]
+                at = end
             pieces.append(text[at:])
             text = "".join(pieces)
         if tail:
             if text and not text.endswith("\n"):
                 text += self.newline
-            if text and not text.endswith(self.newline * 2) and text.strip():
+            if text.strip() and not text.endswith(self.newline * 2):
                 text += self.newline
         return text + tail
-
-    def block_end(self, header):
-        """The line after a section's lines: the next header's, or the end."""
-        later = [line for lines in self.layout.headers.values() for line in lines if line > header]
-        return min(later, default=sys.maxsize)
 
     def section_text(self, section, options):
         lines = "".join(self.key_line(section, option, value) for option, value in options.items())
@@ -579,12 +588,10 @@ class _Writer:
     def changed_line(self, section, option, place):
         """The key's lines with its new value, what the first line held around
         the old value kept."""
-        first, end, name_end, value_begin, value_end = place
-        text = self.layout.text
-        starts = self.line_starts
-        body = text[starts[first]:starts[first + 1]].rstrip("\r\n")
-        last = text[starts[end - 1]:starts[end]]
-        ending = last[len(last.rstrip("\r\n")):]
+        begin, end, name_end, value_begin, value_end, _ = place
+        lines = self.layout.text[begin:end]
+        body = lines.split("\n", 1)[0].rstrip("\r")
+        ending = lines[len(lines.rstrip("\r\n")):]
         value = self.written_value(section, option, self.parser._options_of(section)[option])
         if value is None:
             return body[:name_end] + ending
@@ -599,15 +606,6 @@ class _Writer:
                     prefix += " "
         more = "".join((ending or self.newline) + "\t" + piece for piece in pieces[1:])
         return prefix + pieces[0] + suffix + more + ending
-
-    @functools.cached_property
-    def line_starts(self):
-        """Where each line of the layout's text starts, and its end."""
-        text = self.layout.text
-        starts = [0, *(found.end() for found in re.finditer("\n", text))]
-        if starts[-1] != len(text):
-            starts.append(len(text))
-        return starts
 
 
 def _writable_section(section):

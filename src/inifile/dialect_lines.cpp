@@ -124,56 +124,49 @@ bool StartsWithAny(std::string_view text, const std::vector<std::string>& prefix
                      [&](const std::string& prefix) { return text.starts_with(prefix); });
 }
 
-ConfigparserLine LineOf(ConfigparserLine::Kind kind, std::size_t number, std::string_view text) {
-  ConfigparserLine line;
-  line.kind = kind;
-  line.line = number;
-  line.end_line = number + 1;
-  line.text = std::string(text);
-  return line;
-}
-
 class Reader {
  public:
   explicit Reader(const ConfigparserOptions& options) : options_(options) {}
 
-  // Reads one line; false where the reading stops.
-  bool Read(std::size_t number, std::string_view line) {
+  // Reads one line, which starts at code point `at`; false where the
+  // reading stops.
+  bool Read(std::size_t number, std::size_t at, std::string_view line) {
+    const std::size_t next = at + CodePoints(line);
     std::size_t comment = InlineCommentAt(line, options_.inline_comment_prefixes);
     if (StartsWithAny(Trimmed(line), options_.comment_prefixes)) comment = 0;
     const std::string_view value = Trimmed(line.substr(0, std::min(comment, line.size())));
     if (value.empty()) {
       if (!options_.empty_lines_in_values) {
         indent_ = kNone;
-      } else if (comment == kNone && option_ != kNone && lines_[option_].value) {
+      } else if (comment == kNone && key_ && key_->value) {
         ++empty_pieces_;
       }
       return true;
     }
     const std::size_t indent = IndentOf(line);
-    if (in_section_ && option_ != kNone && indent > indent_) {
-      Continue(number, line, value);
+    if (key_ && indent > indent_) {
+      Continue(number, next, line, value);
       return true;
     }
     indent_ = indent;
     if (const std::optional<std::string_view> header = HeaderName(value)) {
-      lines_.push_back(LineOf(ConfigparserLine::Kind::Header, number, *header));
-      in_section_ = true;
-      option_ = kNone;
+      reading_.blocks.push_back({std::string(*header), number, at, next, next, {}});
+      key_ = nullptr;
       return true;
     }
-    if (!in_section_) {
-      lines_.push_back(LineOf(ConfigparserLine::Kind::NoHeader, number, line));
+    if (reading_.blocks.empty()) {
+      reading_.no_header = ConfigparserLine{number, std::string(line)};
       return false;
     }
-    Option(number, line, value);
+    Key(number, at, next, line, value);
     return true;
   }
 
-  std::vector<ConfigparserLine> Lines() && { return std::move(lines_); }
+  ConfigparserReading Reading() && { return std::move(reading_); }
 
  private:
-  void Option(std::size_t number, std::string_view line, std::string_view value) {
+  void Key(std::size_t number, std::size_t at, std::size_t next, std::string_view line,
+           std::string_view value) {
     const auto offset = [&](std::string_view part) {
       return CodePoints(line.substr(0, static_cast<std::size_t>(part.data() - line.data())));
     };
@@ -183,7 +176,11 @@ class Reader {
       return;
     }
     const std::string_view name = TrimmedEnd(value.substr(0, delimiter ? delimiter->first : kNone));
-    ConfigparserLine key = LineOf(ConfigparserLine::Kind::Option, number, name);
+    ConfigparserKey key;
+    key.name = std::string(name);
+    key.line = number;
+    key.begin = at;
+    key.end = next;
     key.name_end = offset(name) + CodePoints(name);
     key.value_begin = key.value_end = key.name_end;
     if (delimiter) {
@@ -194,47 +191,57 @@ class Reader {
     }
     // A key without a name is an error, yet read (configparser keeps it).
     if (name.empty()) Bad(number, line);
-    lines_.push_back(std::move(key));
-    option_ = name.empty() ? kNone : lines_.size() - 1;
+    ConfigparserBlock& block = reading_.blocks.back();
+    block.keys.push_back(std::move(key));
+    block.after = next;
+    key_ = name.empty() ? nullptr : &block.keys.back();
     empty_pieces_ = 0;
   }
 
-  void Continue(std::size_t number, std::string_view line, std::string_view value) {
-    ConfigparserLine& key = lines_[option_];
+  void Continue(std::size_t number, std::size_t next, std::string_view line,
+                std::string_view value) {
     // A name alone has no value to continue: an error, not a crash.
-    if (!key.value) {
+    if (!key_->value) {
       Bad(number, line);
       return;
     }
-    key.value->append(empty_pieces_ + 1, '\n').append(value);
-    key.end_line = number + 1;
+    key_->value->append(empty_pieces_ + 1, '\n').append(value);
+    key_->end = next;
+    reading_.blocks.back().after = next;
     empty_pieces_ = 0;
   }
 
   void Bad(std::size_t number, std::string_view line) {
-    lines_.push_back(LineOf(ConfigparserLine::Kind::Bad, number, line));
+    reading_.bad.push_back({number, std::string(line)});
   }
 
   const ConfigparserOptions& options_;
-  std::vector<ConfigparserLine> lines_;
-  bool in_section_ = false;
-  std::size_t option_ = kNone;  // the key that lines indented deeper continue
+  ConfigparserReading reading_;
+  // The key that lines indented deeper continue; it stays valid, as a
+  // block gets no other key while it is set.
+  ConfigparserKey* key_ = nullptr;
   std::size_t indent_ = kNone;
   std::size_t empty_pieces_ = 0;  // blank lines since the key's last piece
 };
 
 }  // namespace
 
-std::vector<ConfigparserLine> ReadConfigparserLines(std::string_view text,
-                                                    const ConfigparserOptions& options) {
+ConfigparserReading ReadConfigparser(std::string_view text, const ConfigparserOptions& options) {
   Reader reader(options);
   std::size_t number = 0;
+  std::size_t point = 0;
   for (std::size_t at = 0; at < text.size(); ++number) {
     const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
-    if (!reader.Read(number, text.substr(at, end - at))) break;
+    const std::string_view line = text.substr(at, end - at);
+    if (!reader.Read(number, point, line)) break;
+    point += CodePoints(line);
     at = end;
   }
-  return std::move(reader).Lines();
+  ConfigparserReading reading = std::move(reader).Reading();
+  for (std::size_t i = 0; i < reading.blocks.size(); ++i) {
+    reading.blocks[i].end = i + 1 < reading.blocks.size() ? reading.blocks[i + 1].begin : point;
+  }
+  return reading;
 }
 
 }  // namespace corvane::inifile

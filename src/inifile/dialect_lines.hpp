@@ -21,27 +21,45 @@ struct ConfigparserOptions {
   bool empty_lines_in_values = true;  // a blank line ends no value (and is kept in it)
 };
 
-// One line that counts, lines numbered from 0.
-struct ConfigparserLine {
-  enum class Kind {
-    Header,    // a section's header: name is the text between '[' and the last ']'
-    Option,    // a key: name trimmed, value its lines joined by '\n'; none for a name alone
-    Bad,       // a line that is neither: text is the line, its line ending kept
-    NoHeader,  // a key or other line before any header; the reading stops there
-  };
-  Kind kind = Kind::Bad;
-  std::size_t line = 0;
-  std::size_t end_line = 0;  // after the key's last continuation line
-  std::string text;          // the name, or the bad line
-  std::optional<std::string> value;
-  // In the key's first line, in code points: where its name ends and its
-  // value (without blanks or a comment) begins and ends.
+// Offsets are in code points of the text, as Python indexes a str.
+struct ConfigparserKey {
+  std::string name;                  // trimmed
+  std::optional<std::string> value;  // its lines joined by '\n'; none for a name alone
+  std::size_t line = 0;              // its first, numbered from 0
+  std::size_t begin = 0;             // where its first line starts
+  std::size_t end = 0;               // after the line ending of its last line
+  // In its first line: where the name ends and the value (without blanks
+  // or a comment) begins and ends.
   std::size_t name_end = 0;
   std::size_t value_begin = 0;
   std::size_t value_end = 0;
 };
 
-std::vector<ConfigparserLine> ReadConfigparserLines(std::string_view text,
-                                                    const ConfigparserOptions& options);
+// A header and the lines up to the next.
+struct ConfigparserBlock {
+  std::string name;       // the text between '[' and the last ']'
+  std::size_t line = 0;   // the header's, numbered from 0
+  std::size_t begin = 0;  // where the header's line starts
+  std::size_t end = 0;    // where the next header's line starts, or the text's end
+  std::size_t after = 0;  // after the last key's lines, else the header's line
+  std::vector<ConfigparserKey> keys;
+};
+
+struct ConfigparserLine {
+  std::size_t line = 0;  // numbered from 0
+  std::string text;      // its line ending kept
+};
+
+struct ConfigparserReading {
+  std::vector<ConfigparserBlock> blocks;
+  // Lines that are neither a header nor a key (a key without a name is
+  // both such a line and a key, as configparser reads it).
+  std::vector<ConfigparserLine> bad;
+  // A line before any header that is not blank or a comment: the reading
+  // stops there.
+  std::optional<ConfigparserLine> no_header;
+};
+
+ConfigparserReading ReadConfigparser(std::string_view text, const ConfigparserOptions& options);
 
 }  // namespace corvane::inifile

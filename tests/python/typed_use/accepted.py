@@ -1,5 +1,6 @@
 """A program typed as a user writes it: mypy --strict must accept it."""
 
+import configparser
 from collections.abc import Mapping, MutableMapping
 
 import corvane
@@ -33,3 +34,21 @@ def main(path: str) -> None:
     except corvane.RefusedError as e:
         number: int = e.number
         print(number, e.source, isinstance(e, ValueError))
+
+
+def configparser_program(path: str) -> None:
+    """A configparser program, its import changed."""
+    parser = corvane.ConfigParser(interpolation=configparser.ExtendedInterpolation())
+    parser.read(path)
+    ratio: float = parser.getfloat("db", "ratio")
+    port: int = parser.getint("db", "port", fallback=5432)
+    tls: bool | None = parser["db"].getboolean("tls")
+    host: str = parser.get("db", "host")
+    pairs: list[tuple[str, str]] = parser.items("db")
+    try:
+        parser.get("db", "user")
+    except configparser.NoOptionError:
+        pass
+    with open(path, "w") as f:
+        parser.write(f)
+    print(ratio, port, tls, host, pairs)

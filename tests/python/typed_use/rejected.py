@@ -12,3 +12,6 @@ ini["db"]["port"] = 5432  # rejected: assignment
 ini.getboolean("db")  # rejected: call-overload
 corvane.open(5432)  # rejected: arg-type
 ini.close(True)  # rejected: call-arg
+parser = corvane.ConfigParser()
+ratio: int = parser.getfloat("db", "ratio")  # rejected: assignment
+parser.set("db", "port", 5432)  # rejected: arg-type
