@@ -25,15 +25,6 @@ _T = TypeVar("_T")
 _Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 _Vars = Mapping[str, str] | None
 
-__all__ = [
-    "DEFAULTSECT", "MAX_INTERPOLATION_DEPTH", "BasicInterpolation", "ConfigParser",
-    "ConverterMapping", "DuplicateOptionError", "DuplicateSectionError", "ExtendedInterpolation",
-    "Interpolation", "InterpolationDepthError", "InterpolationError",
-    "InterpolationMissingOptionError", "InterpolationSyntaxError", "MissingSectionHeaderError",
-    "NoOptionError", "NoSectionError", "ParsingError", "RawConfigParser", "SafeConfigParser",
-    "SectionProxy",
-]
-
 class RawConfigParser(MutableMapping[str, SectionProxy]):
     """configparser.RawConfigParser, whose write() keeps the text read."""
 

@@ -41,8 +41,8 @@ def stub_class(name):
 
 
 def test_the_module_names_are_declared():
-    parser_names = public(declared(PARSER_STUBS.body)) - {"__all__"}
-    assert public(declared(STUBS.body)) | parser_names == public(dir(corvane))
+    declared_names = declared(STUBS.body) | declared(PARSER_STUBS.body)
+    assert public(declared_names) == public(dir(corvane))
 
 
 # Each class, or an object of it where members are set on the object.

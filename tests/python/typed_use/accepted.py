@@ -13,8 +13,9 @@ def port_of(settings: Mapping[str, Mapping[str, str]]) -> str:
 def main(path: str) -> None:
     with corvane.open_or_create(path) as ini:
         ini.set("db", "port", "5432")
-        port: int | None = ini.getint("db", "port")
+        port: int = ini.getint("db", "port")
         timeout: float = ini.getfloat("db", "timeout", fallback=1.5)
+        ratio: float = ini.getfloat("db", "ratio")
         debug: bool | str = ini.getboolean("db", "debug", "unset")
         db: corvane.Section = ini["db"]
         retries: int = db.getint("retries", 3)
@@ -27,7 +28,7 @@ def main(path: str) -> None:
         db.update(user="app")
         web: MutableMapping[str, str] = ini.setdefault("web", {"root": "/srv"})
         old: dict[str, str] | None = ini.pop("old", None)
-        print(port_of(ini), port, timeout, debug, retries, secure, host, user, view, names,
+        print(port_of(ini), port, timeout, ratio, debug, retries, secure, host, user, view, names,
               dict(web), old, ini.closed, ini.path, db.name, ini == {"db": dict(db)})
     try:
         corvane.open(path).getint("db", "host")

@@ -5,7 +5,7 @@ import corvane
 
 ini = corvane.open("app.ini")
 ini.set("db", "port", 5432)  # rejected: arg-type
-port: int = ini.getint("db", "port")  # rejected: assignment
+port: str = ini.getint("db", "port")  # rejected: assignment
 host: int = ini.get("db", "host", "localhost")  # rejected: assignment
 ini["db"] = {"port": 5432}  # rejected: dict-item
 ini["db"]["port"] = 5432  # rejected: assignment
