@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "inifile/dialect_lines.hpp"
+#include "core/dialect_store.hpp"
 
 namespace py = pybind11;
 
 namespace corvane::python {
 
 namespace {
-
-using inifile::ConfigparserReading;
 
 py::str Str(const std::string& text) {
   PyObject* str = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
@@ -31,12 +29,12 @@ class Places {
 
   // (begin, end, after) of a block
   py::tuple Block(std::size_t block) const {
-    const inifile::ConfigparserBlock& b = reading_->blocks.at(block);
+    const ConfigparserBlock& b = reading_->blocks.at(block);
     return py::make_tuple(b.begin, b.end, b.after);
   }
   // (begin, end, name_end, value_begin, value_end, line) of a key of a block
   py::tuple Key(std::size_t block, std::size_t key) const {
-    const inifile::ConfigparserKey& k = reading_->blocks.at(block).keys.at(key);
+    const ConfigparserKey& k = reading_->blocks.at(block).keys.at(key);
     return py::make_tuple(k.begin, k.end, k.name_end, k.value_begin, k.value_end, k.line);
   }
 
@@ -51,13 +49,12 @@ py::tuple Read(const std::string& text, const std::vector<std::string>& delimite
                const std::vector<std::string>& comment_prefixes,
                const std::vector<std::string>& inline_comment_prefixes, bool allow_no_value,
                bool empty_lines_in_values) {
-  const inifile::ConfigparserOptions options{delimiters, comment_prefixes, inline_comment_prefixes,
-                                             allow_no_value, empty_lines_in_values};
-  auto reading =
-      std::make_shared<const ConfigparserReading>(inifile::ReadConfigparser(text, options));
+  const ConfigparserOptions options{delimiters, comment_prefixes, inline_comment_prefixes,
+                                    allow_no_value, empty_lines_in_values};
+  auto reading = std::make_shared<const ConfigparserReading>(ReadConfigparser(text, options));
   py::list blocks(reading->blocks.size());
   for (std::size_t i = 0; i < reading->blocks.size(); ++i) {
-    const inifile::ConfigparserBlock& block = reading->blocks[i];
+    const ConfigparserBlock& block = reading->blocks[i];
     py::list names(block.keys.size());
     py::list values(block.keys.size());
     for (std::size_t k = 0; k < block.keys.size(); ++k) {
@@ -66,11 +63,9 @@ py::tuple Read(const std::string& text, const std::vector<std::string>& delimite
     }
     blocks[i] = py::make_tuple(Str(block.name), block.line, names, values);
   }
-  const auto line = [](const inifile::ConfigparserLine& l) {
-    return py::make_tuple(l.line, Str(l.text));
-  };
+  const auto line = [](const ConfigparserLine& l) { return py::make_tuple(l.line, Str(l.text)); };
   py::list bad;
-  for (const inifile::ConfigparserLine& l : reading->bad) bad.append(line(l));
+  for (const ConfigparserLine& l : reading->bad) bad.append(line(l));
   py::object no_header = reading->no_header ? py::object(line(*reading->no_header)) : py::none();
   return py::make_tuple(blocks, bad, no_header, Places(reading));
 }

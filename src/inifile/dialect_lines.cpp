@@ -1,11 +1,11 @@
-#include "inifile/dialect_lines.hpp"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
-namespace corvane::inifile {
+#include "core/dialect_store.hpp"
+
+namespace corvane {
 
 namespace {
 
@@ -244,4 +244,4 @@ ConfigparserReading ReadConfigparser(std::string_view text, const ConfigparserOp
   return reading;
 }
 
-}  // namespace corvane::inifile
+}  // namespace corvane
