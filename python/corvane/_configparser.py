@@ -59,6 +59,9 @@ _UNSET = object()
 # it is; get() answers such values without building the lookup chain.
 _MARKS = {Interpolation: None, BasicInterpolation: "%", ExtendedInterpolation: "$"}
 
+# configparser's patterns of its reading, which a subclass of it may replace.
+_PATTERNS = ("SECTCRE", "OPTCRE", "OPTCRE_NV", "NONSPACECRE")
+
 
 class _Layout:
     """The first text a parser read, and where its sections and keys stand
@@ -86,6 +89,11 @@ class RawConfigParser(MutableMapping):
                  delimiters=("=", ":"), comment_prefixes=("#", ";"),
                  inline_comment_prefixes=None, strict=True, empty_lines_in_values=True,
                  default_section=DEFAULTSECT, interpolation=_UNSET, converters=_UNSET):
+        # The text is read by the C++ reader: patterns a subclass gives would go unread.
+        replaced = [name for name in _PATTERNS if hasattr(self, name)]
+        if replaced:
+            raise TypeError(f"corvane.ConfigParser reads no {', '.join(replaced)}: its reading"
+                            f" takes the constructor's options alone")
         self._dict = dict_type
         self._sections = self._dict()
         self._defaults = self._dict()

@@ -254,3 +254,11 @@ def test_a_config_built_from_nothing_writes_configparsers_bytes(options, program
         parser.write(out, space_around_delimiters=space)
         written.append(out.getvalue())
     assert written[0] == written[1]
+
+
+def test_a_subclass_that_gives_its_own_patterns_is_refused():
+    class Brackets(corvane.ConfigParser):
+        SECTCRE = configparser.ConfigParser.SECTCRE
+
+    with pytest.raises(TypeError, match="reads no SECTCRE"):
+        Brackets()
