@@ -12,6 +12,7 @@ keys are written as configparser writes them.
 """
 
 import functools
+import gc
 import io
 import itertools
 import os
@@ -255,6 +256,17 @@ class RawConfigParser(MutableMapping):
                 self.set(section, key, value)
 
     def _read_text(self, text, source):
+        # A reading makes many objects at once and none of them is garbage:
+        # the collector's passes over them would cost more than the reading.
+        collecting = gc.isenabled()
+        gc.disable()
+        try:
+            self._read_blocks(text, source)
+        finally:
+            if collecting:
+                gc.enable()
+
+    def _read_blocks(self, text, source):
         bom = ""
         if text.startswith("\ufeff"):
             bom, text = "\ufeff", text[1:]
