@@ -15,6 +15,7 @@ import functools
 import gc
 import io
 import itertools
+import math
 import os
 import re
 import sys
@@ -495,7 +496,7 @@ class RawConfigParser(MutableMapping):
         delimiter = self._delimiters[0]
         if space_around_delimiters:
             delimiter = f" {delimiter} "
-        fp.write(_Writer(self, delimiter).text())
+        fp.write(_Writer(self, delimiter, self._layout).text())
 
     def _validate_value_types(self, *, section="", option="", value=""):
         if not isinstance(section, str):
@@ -511,10 +512,10 @@ class _Writer:
     """The text write() gives: the layout's text with the lines of what
     changed replaced, or a new text as configparser writes one."""
 
-    def __init__(self, parser, delimiter):
+    def __init__(self, parser, delimiter, layout):
         self.parser = parser
         self.delimiter = delimiter
-        self.layout = parser._layout
+        self.layout = layout
         self.newline = self.layout.newline if self.layout else "\n"
 
     def text(self):
@@ -525,24 +526,36 @@ class _Writer:
                            if options or name != parser.default_section)
         layout = self.layout
         splices = []  # (begin, end, text)
+        moved = _moved(parser._sections, {name: number for number, name in enumerate(layout.blocks)
+                                          if name != parser.default_section})
         for section, blocks in layout.blocks.items():
-            options = current.get(section)
+            options = None if section in moved else current.get(section)
             if options is None:
                 splices += [(*layout.places.block(index)[:2], "") for index, _ in blocks]
                 continue
             read = layout.values[section]
             # Values read are str or None, which no value of another type equals.
-            if options == read:
+            if options == read and list(options) == list(read):
                 continue
             splices += self.section_splices(section, options, read, blocks)
-        new = [name for name in current if name not in layout.blocks]
+        new = [name for name in current if name not in layout.blocks or name in moved]
         head = ""
         if parser.default_section in new:
             new.remove(parser.default_section)
             if parser._defaults:
                 head = self.section_text(parser.default_section, parser._defaults)
         tail = "".join(self.section_text(name, current[name]) for name in new)
-        return layout.bom + head + self.spliced(splices, tail)
+        text, seams = self.spliced(splices, tail)
+        text = head + text
+        seams = [len(head)] + [len(head) + seam for seam in seams] if head else seams
+        # Where lines were added or taken away, an indented line after them
+        # may have become a line of the value before: the text must read as
+        # configparser's own write of the configuration does.
+        if any(self.indented_after(text, seam) for seam in seams):
+            if self.reading(text) != self.reading(_Writer(parser, self.delimiter, None).text()):
+                raise ValueError("The changes cannot be written so that they read back: an"
+                                 " indented line would continue the value before it")
+        return layout.bom + text
 
     def section_splices(self, section, options, read, blocks):
         """The changes of a section read: its keys' lines removed or given
@@ -553,30 +566,61 @@ class _Writer:
             for number, key in enumerate(keys):
                 spots.setdefault(key, []).append((index, number))
         splices = []
+        moved = _moved(options, {option: number for number, option in enumerate(spots)})
         for option, where in spots.items():
-            if option not in options:
+            if option not in options or option in moved:
                 splices += [places.key(*spot)[:2] + ("",) for spot in where]
             elif options[option] != read[option]:
                 place = places.key(*where[-1])
                 splices.append((*place[:2], self.changed_line(section, option, place)))
-        added = "".join(self.key_line(section, option, value)
-                        for option, value in options.items() if option not in read)
+        added = "".join(self.key_line(section, option, value) for option, value in options.items()
+                        if option not in read or option in moved)
         if added:
             after = places.block(blocks[-1][0])[2]
             splices.append((after, after, added))
         return splices
 
+    def indented_after(self, text, at):
+        """Whether the first line from `at` on that is not blank or a comment
+        is indented: a key before it may take it as a line of its value."""
+        parser = self.parser
+        comments = tuple(filter(None, parser._comment_prefixes + parser._inline_comment_prefixes))
+        for line in text[at:].split("\n"):
+            content = line.strip()
+            if not content and not parser._empty_lines_in_values:
+                return False
+            if content and not content.startswith(comments):
+                return line[0].isspace()
+        return False
+
+    def reading(self, text):
+        """The sections and options a text reads as, and its bad lines."""
+        parser = self.parser
+        blocks, bad, no_header, _ = _read_configparser(
+            text, list(parser._delimiters), list(parser._comment_prefixes),
+            list(parser._inline_comment_prefixes), parser._allow_no_value,
+            parser._empty_lines_in_values)
+        sections = {}
+        for name, _, names, values in blocks:
+            sections.setdefault(name, {}).update(zip(map(parser.optionxform, names), values))
+        return sections, len(bad), no_header is not None
+
     def spliced(self, splices, tail):
         text = self.layout.text
+        seams = []  # where lines were added or taken away, in the text written
         if splices:
             pieces = []
+            length = 0
             at = 0
             # Insertions at a place come before the edit that starts there.
             for begin, end, replacement in sorted(splices, key=lambda s: (s[0], s[1] > s[0])):
-                pieces.append(text[at:begin])
+                kept = text[at:begin]
                 if replacement and begin and text[begin - 1] != "\n":
-                    pieces.append(self.newline)
-                pieces.append(replacement)
+                    kept += self.newline
+                pieces += [kept, replacement]
+                length += len(kept) + len(replacement)
+                if begin == end or not replacement:
+                    seams.append(length)
                 at = end
             pieces.append(text[at:])
             text = "".join(pieces)
@@ -585,7 +629,7 @@ class _Writer:
                 text += self.newline
             if text.strip() and not text.endswith(self.newline * 2):
                 text += self.newline
-        return text + tail
+        return text + tail, seams
 
     def section_text(self, section, options):
         lines = "".join(self.key_line(section, option, value) for option, value in options.items())
@@ -624,8 +668,26 @@ class _Writer:
                 prefix = prefix.rstrip()
                 if body[name_end:name_end + 1].isspace():
                     prefix += " "
-        more = "".join((ending or self.newline) + "\t" + piece for piece in pieces[1:])
+        # Lines of the value go deeper than the key's own line.
+        indent = body[:len(body) - len(body.lstrip())] + "\t"
+        more = "".join((ending or self.newline) + indent + piece for piece in pieces[1:])
         return prefix + pieces[0] + suffix + more + ending
+
+
+def _moved(names, places):
+    """The names, in their order, that come after a name they precede in the
+    text (places), or after a new name, which is written at the end: added
+    again since, configparser has them where they were added, and they are
+    written anew there."""
+    moved = set()
+    last = -1
+    for name in names:
+        place = places.get(name, math.inf)
+        if place > last:
+            last = place
+        else:
+            moved.add(name)
+    return moved
 
 
 def _writable_section(section):

@@ -157,3 +157,62 @@ def test_what_would_not_read_back_is_refused_by_write(program):
     with pytest.raises(ValueError, match="cannot be written so that it reads back"):
         parser.write(out)
     assert out.getvalue() == ""
+
+
+def written_after(text, program, **options):
+    parser = corvane.ConfigParser(**options)
+    parser.read_string(text)
+    program(parser)
+    out = io.StringIO()
+    parser.write(out)
+    return out.getvalue()
+
+
+# Files with indented lines: a key's lines, or headers, indented.
+INDENTED = "[mysqld]\n  port = 1\n  user = mysql\n  skip-bdb\n[dump]\n  quick\n"
+INDENTED_EDITS = [
+    ("key-between-removed", lambda p: p.remove_option("mysqld", "user"),
+     "[mysqld]\n  port = 1\n  skip-bdb\n[dump]\n  quick\n"),
+    ("value-lines-go-deeper", lambda p: p.set("mysqld", "user", "a\nb"),
+     "[mysqld]\n  port = 1\n  user = a\n  \tb\n  skip-bdb\n[dump]\n  quick\n"),
+    ("key-added", lambda p: p.set("mysqld", "new", None),
+     "[mysqld]\n  port = 1\n  user = mysql\n  skip-bdb\nnew\n[dump]\n  quick\n"),
+]
+
+
+@pytest.mark.parametrize("program, expected", [e[1:] for e in INDENTED_EDITS],
+                         ids=[e[0] for e in INDENTED_EDITS])
+def test_indented_lines_keep_their_meaning(program, expected):
+    assert written_after(INDENTED, program, allow_no_value=True) == expected
+
+
+@pytest.mark.parametrize("text, program", [
+    ("[a]\n  [b]\nk = 1\n", lambda p: p.set("a", "new", "1")),
+    ("[a]\nk = 1\n[gone]\n  [b]\nj = 2\n", lambda p: p.remove_section("gone")),
+    ("  [b]\nj = 2\n", lambda p: p.set("DEFAULT", "d", "1")),
+], ids=["key-added-before", "section-removed-before", "default-added-before"])
+def test_a_change_an_indented_header_would_continue_is_refused(text, program):
+    with pytest.raises(ValueError, match="an indented line would continue the value before it"):
+        written_after(text, program)
+
+
+def test_what_is_added_again_goes_where_configparser_lists_it():
+    def program(parser):
+        parser.remove_section("a")
+        parser.add_section("c")
+        parser["a"] = {"x": "1"}
+        parser.remove_option("b", "k")
+        parser.set("b", "k", "2")
+    text = "# top\n[a]\nx = 1\n[b]\nk = 1\nj = 2\n"
+    assert written_after(text, program) == ("# top\n[b]\nj = 2\nk = 2\n\n"
+                                            "[c]\n\n[a]\nx = 1\n\n")
+    assert reading(written_after(text, program)) == configparser_after_text(text, program)
+
+
+def configparser_after_text(text, program):
+    parser = configparser.ConfigParser()
+    parser.read_string(text)
+    program(parser)
+    out = io.StringIO()
+    parser.write(out)
+    return reading(out.getvalue())
