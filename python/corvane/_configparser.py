@@ -32,7 +32,6 @@ from configparser import (  # noqa: F401 (re-exported)
     BasicInterpolation,
     DuplicateOptionError,
     DuplicateSectionError,
-    Error,
     ExtendedInterpolation,
     Interpolation,
     InterpolationDepthError,
