@@ -216,3 +216,14 @@ def configparser_after_text(text, program):
     out = io.StringIO()
     parser.write(out)
     return reading(out.getvalue())
+
+
+def test_places_count_characters_not_bytes():
+    text = "[сад]\nключ\u3000=  яблоко ; спелое\nпусто\n[b]\n"
+
+    def program(parser):
+        parser.set("сад", "ключ", "груша")
+        parser.set("сад", "пусто", "да")
+
+    assert written_after(text, program, **OPTIONS) == (
+        "[сад]\nключ\u3000=  груша ; спелое\nпусто = да\n[b]\n")
