@@ -4,7 +4,9 @@ files in the same run: opening a file and reading every value, and writing
 one key (configparser writes the whole file; corvane edits one line under a
 lock and replaces the file atomically). Prints each figure and the ratio
 corvane / configparser: below 1 means corvane is faster; then corvane's
-open + read all against its own open + list all, with its goal.
+open + read all against its own open + list all, with its goal; then
+corvane.ConfigParser against configparser.ConfigParser, the same program
+on each, with their goals.
 
   python_bench.py   (with the corvane module on PYTHONPATH)
 """
@@ -22,6 +24,8 @@ KEYS = 10  # keys per section
 REPEATS = {1000: 7, 10000: 3}  # runs of each figure; the fastest counts
 WRITES = 20  # writes of one key per run, each of a new value
 READ_LIST_GOAL = 2.0  # the most open + read all may cost, in open + list all
+PARSER_SECTIONS = 10000  # sections of the file the two ConfigParsers read
+PARSER_GOAL = 0.5  # the most corvane.ConfigParser may cost, in configparser's time
 
 
 def generate(path, sections):
@@ -93,6 +97,46 @@ def configparser_write(path, section):
     return run
 
 
+def parser_read_get(parser_class, path):
+    """read() and a get() of every value, as a configparser program does."""
+    def run():
+        parser = parser_class()
+        parser.read(path, encoding="utf-8")
+        for name in parser.sections():
+            for key in parser.options(name):
+                parser.get(name, key)
+    return run
+
+
+def parser_write(parser_class, path):
+    """write() of a file read, after one change."""
+    parser = parser_class()
+    parser.read(path, encoding="utf-8")
+    parser.set("section5", "key5", "changed")
+    target = path.with_suffix(".written")
+
+    def run():
+        with open(target, "w", encoding="utf-8") as f:
+            parser.write(f)
+    return run
+
+
+def parser_ratios(work):
+    """corvane.ConfigParser / configparser.ConfigParser, for the same runs."""
+    path = pathlib.Path(work, "parser.ini")
+    generate(path, PARSER_SECTIONS)
+    repeats = REPEATS[PARSER_SECTIONS]
+    for name, figure in [("read() + get() of every value", parser_read_get),
+                         ("write() of the file read", parser_write)]:
+        ours = fastest(figure(corvane.ConfigParser, path), repeats)
+        theirs = fastest(figure(configparser.ConfigParser, path), repeats)
+        ratio = ours / theirs
+        verdict = "met" if ratio <= PARSER_GOAL else "NOT met"
+        print(f"ConfigParser {name}, {PARSER_SECTIONS // 1000}k x {KEYS}: corvane "
+              f"{ours * 1e3:.1f} ms, configparser {theirs * 1e3:.1f} ms: {ratio:.2f}x "
+              f"(goal <= {PARSER_GOAL:g}: {verdict})")
+
+
 def main():
     ratios = []  # sections, corvane's read all / list all
     print(f"{'figure':34} {'corvane':>12} {'configparser':>14} {'corvane / configparser':>24}")
@@ -125,6 +169,8 @@ def main():
         verdict = "met" if ratio <= READ_LIST_GOAL else "NOT met"
         print(f"corvane: open + read all / open + list all, {sections // 1000}k x {KEYS}: "
               f"{ratio:.2f} (goal <= {READ_LIST_GOAL:g}: {verdict})")
+    with tempfile.TemporaryDirectory() as work:
+        parser_ratios(work)
 
 
 if __name__ == "__main__":

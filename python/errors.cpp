@@ -38,6 +38,30 @@ void Raise(const Error& error) {
 
 }  // namespace
 
+void RaiseMissing(const std::string& path, const std::string& section,
+                  const std::optional<std::string>& key) {
+  const Error error = MissingName(path, section, key);
+  const py::handle type = classes.at(key ? "MissingKeyError" : "MissingSectionError");
+  // Made without configparser's __init__, whose message would replace
+  // the catalogue's description.
+  const py::object raised = type.attr("__new__")(type);
+  const py::str description(error.what());
+  raised.attr("args") = py::make_tuple(description);
+  raised.attr("message") = description;
+  raised.attr("section") = py::str(section);
+  if (key) raised.attr("option") = py::str(*key);
+  raised.attr("number") = error.Number();
+  raised.attr("source") = py::str(error.Source());
+  PyErr_SetObject(type.ptr(), raised.ptr());
+  throw py::error_already_set();
+}
+
+const py::object& NoFallback() {
+  // Kept for the life of the process, as the module's classes are.
+  static const py::object* unset = new py::object(py::module_::import("builtins").attr("object")());
+  return *unset;
+}
+
 Error MissingName(const std::string& path, const std::string& section,
                   const std::optional<std::string>& key) {
   if (key) return messages::KeyNotFound(FromUtf8(*key), FromUtf8(section), FromUtf8(path));
@@ -72,6 +96,15 @@ void AddErrors(py::module_& module) {
   // str() is the description, as for every Error; KeyError's own would
   // show it quoted.
   missing.attr("__str__") = py::handle(PyExc_Exception).attr("__str__");
+  const py::module_ configparser = py::module_::import("configparser");
+  NewClass(module, "MissingSectionError",
+           "A typed read without a fallback found no such section. Also configparser's\n"
+           "NoSectionError, with its section.",
+           py::make_tuple(missing, configparser.attr("NoSectionError")));
+  NewClass(module, "MissingKeyError",
+           "A typed read without a fallback found no such key. Also configparser's\n"
+           "NoOptionError, with its section and option.",
+           py::make_tuple(missing, configparser.attr("NoOptionError")));
   NewClass(module, "MissingFileError",
            "open() found no file at the path. Also a FileNotFoundError.",
            py::make_tuple(error, py::handle(PyExc_FileNotFoundError)));

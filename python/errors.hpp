@@ -21,4 +21,15 @@ void AddErrors(pybind11::module_& module);
 Error MissingName(const std::string& path, const std::string& section,
                   const std::optional<std::string>& key = std::nullopt);
 
+// Raises the miss of a typed read without a fallback, as configparser's
+// reads raise: corvane.MissingSectionError or MissingKeyError, each a
+// MissingNameError that is also configparser's NoSectionError or
+// NoOptionError, with their section and option.
+[[noreturn]] void RaiseMissing(const std::string& path, const std::string& section,
+                               const std::optional<std::string>& key);
+
+// The default of a fallback argument that makes a miss raise; None is a
+// fallback like any other.
+const pybind11::object& NoFallback();
+
 }  // namespace corvane::python

@@ -2,6 +2,7 @@
 // INI file as corvane.IniFile, over corvane::IniFile and the Linux store.
 #include <pybind11/pybind11.h>
 
+#include "configparser_lines.hpp"
 #include "corvane/version.hpp"
 #include "errors.hpp"
 #include "ini_object.hpp"
@@ -13,4 +14,5 @@ PYBIND11_MODULE(_corvane, module) {
   module.attr("__version__") = CORVANE_VERSION;
   corvane::python::AddErrors(module);
   corvane::python::AddIniFile(module);
+  corvane::python::AddConfigparserReading(module);
 }

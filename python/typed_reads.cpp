@@ -10,6 +10,7 @@
 #include "arguments.hpp"
 #include "core/messages.hpp"
 #include "core/utf8.hpp"
+#include "errors.hpp"
 
 namespace py = pybind11;
 
@@ -52,30 +53,42 @@ struct Reading {
 
 const Reading kReadings[] = {
     {"getint", &messages::NotAnyInteger, &Integer,
-     "getint($self, section, key, fallback=None)\n--\n\n"
+     "getint($self, section, key, fallback=<raise>)\n--\n\n"
      "The value as an int, read as int() reads text (blanks around it and '_'\n"
-     "between digits allowed), or fallback when the section or the key is not there.\n"
-     "Raises RefusedError (a ValueError) when the text is not an integer.",
+     "between digits allowed), or fallback when the section or the key is not there;\n"
+     "without one, raises MissingSectionError or MissingKeyError (configparser's\n"
+     "NoSectionError, NoOptionError). Raises RefusedError (a ValueError) when the\n"
+     "text is not an integer.",
      "getint($self, key, fallback=None)\n--\n\n"
      "The value as an int, as IniFile.getint reads it, or fallback when the key is\n"
      "not there."},
     {"getfloat", &messages::NotANumber, &Real,
-     "getfloat($self, section, key, fallback=None)\n--\n\n"
+     "getfloat($self, section, key, fallback=<raise>)\n--\n\n"
      "The value as a float, read as float() reads text ('1.5', '2e3', 'inf'), or\n"
-     "fallback when the section or the key is not there. Raises RefusedError (a\n"
-     "ValueError) when the text is not a number.",
+     "fallback when the section or the key is not there; without one, raises as\n"
+     "getint does. Raises RefusedError (a ValueError) when the text is not a number.",
      "getfloat($self, key, fallback=None)\n--\n\n"
      "The value as a float, as IniFile.getfloat reads it, or fallback when the key\n"
      "is not there."},
     {"getboolean", &messages::NotABoolean, nullptr,
-     "getboolean($self, section, key, fallback=None)\n--\n\n"
+     "getboolean($self, section, key, fallback=<raise>)\n--\n\n"
      "The value as a bool: True for 1, yes, true or on, False for 0, no, false or\n"
-     "off, in any case; fallback when the section or the key is not there. Raises\n"
-     "RefusedError (a ValueError) for any other text.",
+     "off, in any case; fallback when the section or the key is not there, without\n"
+     "one raising as getint does. Raises RefusedError (a ValueError) for any other\n"
+     "text.",
      "getboolean($self, key, fallback=None)\n--\n\n"
      "The value as a bool, as IniFile.getboolean reads it, or fallback when the key\n"
      "is not there."},
 };
+
+// What a read gives for a section or key that is not there: the fallback,
+// or without one configparser's miss.
+py::object Missing(Ini& ini, const std::string& section, const std::string& key,
+                   const py::object& fallback) {
+  if (!fallback.is(NoFallback())) return fallback;
+  const bool held = ini.With([&](IniFile& file) { return file.Has(section); });
+  RaiseMissing(ini.GivenPath(), section, held ? std::optional(key) : std::nullopt);
+}
 
 // The value converted, or fallback when the section or the key is not
 // there. Text that is not such a value is refused with the catalogue's
@@ -86,10 +99,10 @@ py::object Read(const Reading& reading, Ini& ini, const py::handle& section, con
   const std::string k = KeyName(key);
   if (!reading.convert) {
     const std::optional<bool> value = ini.With([&](IniFile& file) { return file.Get<bool>(s, k); });
-    return value ? py::bool_(*value) : fallback;
+    return value ? py::bool_(*value) : Missing(ini, s, k, fallback);
   }
   const std::optional<std::string> text = ini.With([&](IniFile& file) { return file.Get(s, k); });
-  if (!text) return fallback;
+  if (!text) return Missing(ini, s, k, fallback);
   py::object value = reading.convert(*text);
   if (value) return value;
   throw reading.refusal(FromUtf8(k), FromUtf8(s), FromUtf8(ini.GivenPath()), FromUtf8(*text));
@@ -105,7 +118,7 @@ void AddTypedReads(IniClass& files, SectionClass& sections) {
                    const py::object& fallback) {
           return Read(reading, ini, section, key, fallback);
         },
-        py::arg("section"), py::arg("key"), py::arg("fallback") = py::none(), reading.file_doc);
+        py::arg("section"), py::arg("key"), py::arg("fallback") = NoFallback(), reading.file_doc);
     sections.def(
         reading.method,
         [&reading](Section& s, const py::handle& key, const py::object& fallback) {

@@ -1,5 +1,6 @@
 """The types of the extension that the package corvane presents."""
 
+import configparser
 import os
 from _typeshed import SupportsKeysAndGetItem
 from collections.abc import Iterable, Iterator, Mapping, MutableMapping
@@ -39,6 +40,12 @@ class ExistingNameError(RefusedError):
 class MissingNameError(Error, KeyError):
     """The section or key asked for is not in the file, as a mapping's miss
     is a KeyError."""
+
+class MissingSectionError(MissingNameError, configparser.NoSectionError):
+    """A typed read without a fallback found no such section."""
+
+class MissingKeyError(MissingNameError, configparser.NoOptionError):
+    """A typed read without a fallback found no such key."""
 
 class MissingFileError(Error, FileNotFoundError):
     """open() found no file at the path."""
@@ -118,26 +125,28 @@ class IniFile(MutableMapping[str, Section]):
         """The key's value as the file holds it now ('' for a key without
         one), or fallback when the section or the key is not there."""
     @overload
-    def getint(self, section: str, key: str) -> int | None: ...
+    def getint(self, section: str, key: str) -> int: ...
     @overload
     def getint(self, section: str, key: str, fallback: _T) -> int | _T:
         """The value as int() reads it, or fallback when the section or the
-        key is not there. Raises RefusedError (a ValueError) when the text is
-        not an integer."""
+        key is not there; without one, raises MissingSectionError or
+        MissingKeyError (configparser's NoSectionError, NoOptionError).
+        Raises RefusedError (a ValueError) when the text is not an integer."""
     @overload
-    def getfloat(self, section: str, key: str) -> float | None: ...
+    def getfloat(self, section: str, key: str) -> float: ...
     @overload
     def getfloat(self, section: str, key: str, fallback: _T) -> float | _T:
         """The value as float() reads it, or fallback when the section or the
-        key is not there. Raises RefusedError (a ValueError) when the text is
-        not a number."""
+        key is not there, without one raising as getint does. Raises
+        RefusedError (a ValueError) when the text is not a number."""
     @overload
-    def getboolean(self, section: str, key: str) -> bool | None: ...
+    def getboolean(self, section: str, key: str) -> bool: ...
     @overload
     def getboolean(self, section: str, key: str, fallback: _T) -> bool | _T:
         """True for 1, yes, true or on, False for 0, no, false or off, in any
-        case; fallback when the section or the key is not there. Raises
-        RefusedError (a ValueError) for any other text."""
+        case; fallback when the section or the key is not there, without one
+        raising as getint does. Raises RefusedError (a ValueError) for any
+        other text."""
     def set(
         self,
         section: str,

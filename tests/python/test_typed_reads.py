@@ -2,6 +2,7 @@
 fallback for what is not there, and corvane.RefusedError (a ValueError)
 naming file, section, key and text for what is not such a value."""
 
+import configparser
 import math
 
 import pytest
@@ -84,15 +85,36 @@ def test_fallback_is_for_what_is_not_there(app, method):
     ini = corvane.open(app)
     read_file = getattr(ini, method)
     read_view = getattr(ini["db"], method)
-    assert read_file("db", "nope") is None and read_file("nope", "port") is None
+    # A view's reads answer None, as a configparser section's do.
     assert read_view("nope") is None
     marker = object()
     assert read_file("db", "nope", fallback=marker) is marker
     assert read_file("nope", "k", marker) is marker
+    assert read_file("db", "nope", None) is None
     assert read_view("nope", fallback="as given") == "as given"
     # A fallback does not hide a value that is there.
     with pytest.raises(corvane.RefusedError):
         getattr(ini, method)("db", "host", fallback=marker)
+
+
+MISSES = [(("db", "nope"), corvane.MissingKeyError, configparser.NoOptionError,
+           {"section": "db", "option": "nope"}, "The Key 'nope' does not exist in Section 'db'"),
+          (("nope", "port"), corvane.MissingSectionError, configparser.NoSectionError,
+           {"section": "nope"}, "The Section 'nope' does not exist")]
+
+
+@pytest.mark.parametrize("method", ["getint", "getfloat", "getboolean"])
+@pytest.mark.parametrize("names, raised, theirs, attributes, description", MISSES,
+                         ids=["key", "section"])
+def test_a_miss_without_fallback_raises_as_configparser_does(app, method, names, raised, theirs,
+                                                             attributes, description):
+    with pytest.raises(theirs) as caught:
+        getattr(corvane.open(app), method)(*names)
+    error = caught.value
+    assert type(error) is raised
+    assert isinstance(error, corvane.MissingNameError) and isinstance(error, KeyError)
+    assert {name: getattr(error, name) for name in attributes} == attributes
+    assert str(error).startswith(description) and str(app) in str(error)
 
 
 def test_a_name_of_the_wrong_type_is_a_type_error(app):
