@@ -1,6 +1,7 @@
 #include "ini_calls.hpp"
 
 #include "arguments.hpp"
+#include "errors.hpp"
 
 namespace py = pybind11;
 
@@ -25,6 +26,13 @@ py::object ValueOr(Ini& ini, const std::string& section, const py::handle& key,
                    const py::object& fallback) {
   std::optional<py::object> value = Value(ini, section, key);
   return value ? *value : fallback;
+}
+
+py::object Missed(Ini& ini, const std::string& section, const std::string& key,
+                  const py::object& fallback) {
+  if (!fallback.is(NoFallback())) return fallback;
+  const bool held = ini.With([&](IniFile& file) { return file.Has(section); });
+  RaiseMissing(ini.GivenPath(), section, held ? std::optional(key) : std::nullopt);
 }
 
 void Assign(Ini& ini, const std::string& section, const py::handle& key, const py::handle& value,

@@ -25,6 +25,11 @@ std::optional<pybind11::object> Value(Ini& ini, const std::string& section,
 pybind11::object ValueOr(Ini& ini, const std::string& section, const pybind11::handle& key,
                          const pybind11::object& fallback);
 
+// What a read of the file gives for a section or key that is not there:
+// the fallback, or without one (NoFallback) configparser's miss, raised.
+pybind11::object Missed(Ini& ini, const std::string& section, const std::string& key,
+                        const pybind11::object& fallback);
+
 // Writes a str as the key's value, None as a flag, a list or tuple of str
 // as its values; uncomment lets a missing key take its commented-out line,
 // spacing how a line written is spaced.

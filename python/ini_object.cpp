@@ -150,15 +150,20 @@ IniClass AddIniFileClass(py::module_& module) {
           [](const std::shared_ptr<Ini>& ini, const py::handle& section, const py::handle& key,
              const py::object& fallback) -> py::object {
             std::string s = SectionName(section);
-            if (!key.is_none()) return ValueOr(*ini, s, key, fallback);
-            if (!HasSection(*ini, s)) return fallback;
+            if (!key.is_none()) {
+              if (std::optional<py::object> value = Value(*ini, s, key)) return *value;
+              return Missed(*ini, s, KeyName(key), fallback);
+            }
+            if (!HasSection(*ini, s)) return fallback.is(NoFallback()) ? py::none() : fallback;
             return py::cast(Section{ini, std::move(s)});
           },
-          py::arg("section"), py::arg("key") = py::none(), py::arg("fallback") = py::none(),
-          "get($self, section, key=None, fallback=None)\n--\n\n"
-          "The key's value as the file holds it now ('' for a key without one), or\n"
-          "fallback when the section or the key is not there. Without a key, a live view\n"
-          "of the section, or fallback when it is not there.")
+          py::arg("section"), py::arg("key") = py::none(), py::arg("fallback") = NoFallback(),
+          "get($self, section, key=None, fallback=<raise>)\n--\n\n"
+          "The key's value as the file holds it now ('' for a key without one, None for a\n"
+          "flag), or fallback when the section or the key is not there; without one,\n"
+          "raises MissingSectionError or MissingKeyError (configparser's NoSectionError,\n"
+          "NoOptionError). Without a key, a live view of the section, or fallback (None)\n"
+          "when it is not there.")
       .def(
           "set",
           [](Ini& ini, const py::handle& section, const py::handle& key, const py::handle& value,

@@ -11,6 +11,7 @@
 #include "core/messages.hpp"
 #include "core/utf8.hpp"
 #include "errors.hpp"
+#include "ini_calls.hpp"
 
 namespace py = pybind11;
 
@@ -81,15 +82,6 @@ const Reading kReadings[] = {
      "is not there."},
 };
 
-// What a read gives for a section or key that is not there: the fallback,
-// or without one configparser's miss.
-py::object Missing(Ini& ini, const std::string& section, const std::string& key,
-                   const py::object& fallback) {
-  if (!fallback.is(NoFallback())) return fallback;
-  const bool held = ini.With([&](IniFile& file) { return file.Has(section); });
-  RaiseMissing(ini.GivenPath(), section, held ? std::optional(key) : std::nullopt);
-}
-
 // The value converted, or fallback when the section or the key is not
 // there. Text that is not such a value is refused with the catalogue's
 // error, which names the file, section, key and the text.
@@ -99,10 +91,10 @@ py::object Read(const Reading& reading, Ini& ini, const py::handle& section, con
   const std::string k = KeyName(key);
   if (!reading.convert) {
     const std::optional<bool> value = ini.With([&](IniFile& file) { return file.Get<bool>(s, k); });
-    return value ? py::bool_(*value) : Missing(ini, s, k, fallback);
+    return value ? py::bool_(*value) : Missed(ini, s, k, fallback);
   }
   const std::optional<std::string> text = ini.With([&](IniFile& file) { return file.Get(s, k); });
-  if (!text) return Missing(ini, s, k, fallback);
+  if (!text) return Missed(ini, s, k, fallback);
   py::object value = reading.convert(*text);
   if (value) return value;
   throw reading.refusal(FromUtf8(k), FromUtf8(s), FromUtf8(ini.GivenPath()), FromUtf8(*text));

@@ -123,7 +123,9 @@ class IniFile(MutableMapping[str, Section]):
     @overload
     def get(self, section: str, key: str, fallback: _T) -> str | _T:
         """The key's value as the file holds it now ('' for a key without
-        one), or fallback when the section or the key is not there."""
+        one, None for a flag), or fallback when the section or the key is not
+        there; without one, raises MissingSectionError or MissingKeyError
+        (configparser's NoSectionError, NoOptionError)."""
     @overload
     def getint(self, section: str, key: str) -> int: ...
     @overload

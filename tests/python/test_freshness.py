@@ -184,7 +184,7 @@ def test_a_file_gone_reads_as_gone_at_once_and_after(tmp_path):
     ini = corvane.open(path)
     assert ini.get("s", "k") == "4"
     assert wait_for(fork_writer(lambda: os.remove(path) or 0)) == 0
-    assert [ini.get("s", "k") for _ in range(3)] == [None, None, None]
+    assert [ini.get("s", "k", fallback=None) for _ in range(3)] == [None, None, None]
     ini.refresh()
     assert ini.sections() == []
 

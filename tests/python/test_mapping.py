@@ -1,5 +1,6 @@
 """The mapping protocol that configparser users write, and the methods."""
 
+import configparser
 import pathlib
 
 import pytest
@@ -110,8 +111,13 @@ def test_methods(app):
     assert ini.sections() == ["db", "web"]
     assert ini.keys("DB") == ["host", "Port"] and ini.keys("nope") == []
     assert ini.get("db", "port") == "5432"
-    assert ini.get("db", "nope") is None and ini.get("nope", "k", "fb") == "fb"
-    assert ini.get("db", "nope", fallback=0) == 0
+    assert ini.get("nope", "k", "fb") == "fb" and ini.get("db", "nope", fallback=0) == 0
+    # Without a fallback a miss raises, as configparser's get does.
+    with pytest.raises(configparser.NoOptionError):
+        ini.get("db", "nope")
+    with pytest.raises(configparser.NoSectionError):
+        ini.get("nope", "k")
+    assert ini.get("nope") is None and ini.get("nope", fallback=0) == 0
     assert ini.has("db") and ini.has("db", "PORT") and not ini.has("db", "nope")
     assert not ini.has("nope") and not ini.has("nope", "port")
     assert ini.remove("db", "port") and not ini.remove("db", "port")
@@ -130,7 +136,7 @@ def test_every_read_sees_what_another_program_changed(app):
     assert ini["other"]["k"] == "v"
     with pytest.raises(KeyError):
         ini["db"]["port"]
-    assert ini.get("db", "port") is None and ini.get("db", "port", "fallback") == "fallback"
+    assert ini.get("db", "port", None) is None and ini.get("db", "port", "fallback") == "fallback"
     assert not ini.has("db", "port") and "port" not in ini["db"]
     # refresh() is kept, and changes nothing of this.
     ini.refresh()

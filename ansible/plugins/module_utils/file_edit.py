@@ -157,9 +157,9 @@ def assigned(ini, section, key, value, uncomment=False, spacing='file'):
     if isinstance(value, list):
         held = ini.getlist(section, key) == value
     elif value is None:
-        held = ini.has(section, key) and ini.get(section, key) is None
+        held = ini.has(section, key) and ini.get(section, key, fallback=None) is None
     else:
-        held = ini.get(section, key) == value
+        held = ini.get(section, key, fallback=None) == value
     if held:
         return False
     ini.set(section, key, value, uncomment=uncomment, spaced=SPACED[spacing])
