@@ -182,7 +182,7 @@ def main():
     rows.append(("the documented examples", "", ""))
     rows.append(("results and files the same as the other module's",
                  *(["yes"] * 2 if documented[DROP_IN] == documented[INI_FILE] else ["no"] * 2)))
-    rows.append((f"concurrent edits, as above: updates lost",
+    rows.append(("concurrent edits, as above: updates lost",
                  *(", ".join(str(n) for n, _ in lost[m]) for m in (DROP_IN, INI_FILE))))
     print()
     print_table((DROP_IN, INI_FILE), rows)

@@ -9,8 +9,6 @@ import signal
 import threading
 import time
 
-import pytest
-
 import corvane
 from conftest import APP
 
