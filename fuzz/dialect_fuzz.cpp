@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace corvane;
   using namespace corvane::inifile;
   FuzzedDataProvider input(data, size);
-  const auto dialect = static_cast<Dialect>(input.ConsumeIntegralInRange<int>(0, 3));
+  const auto dialect = static_cast<Dialect>(
+      input.ConsumeIntegralInRange<int>(0, static_cast<int>(Dialect::Ansible)));
   const auto operation = input.ConsumeEnum<Operation>();
   const bool uncomment = input.ConsumeBool();
   const std::string section = input.ConsumeRandomLengthString(kMaxNameBytes);

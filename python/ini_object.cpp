@@ -25,7 +25,7 @@ using Opener = IniFile (*)(std::string_view, Dialect);
 Dialect DialectArgument(std::string_view name) {
   if (const std::optional<Dialect> dialect = IniFile::DialectNamed(name)) return *dialect;
   throw py::value_error("'" + std::string(name) +
-                        "' is no dialect; the dialects are profile, python, php, mysql");
+                        "' is no dialect; the dialects are profile, python, php, mysql, ansible");
 }
 
 std::shared_ptr<Ini> Opened(const py::handle& path, std::string_view dialect, Opener open) {
@@ -381,8 +381,8 @@ void AddIniFile(py::module_& module) {
       "open(path, *, dialect='profile')\n--\n\n"
       "Opens the existing INI file at path (str or os.PathLike), used exactly as given:\n"
       "no extension is added, a relative path starts at the current directory, and\n"
-      "read by the dialect's rules (profile, python, php or mysql; ValueError for\n"
-      "another). Raises\n"
+      "read by the dialect's rules (profile, python, php, mysql or ansible; ValueError\n"
+      "for another). Raises\n"
       "MissingFileError (a FileNotFoundError) when no file is there, FileError when the\n"
       "path cannot name a file, names a directory, or the file cannot be read.");
   module.def(

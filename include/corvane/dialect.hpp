@@ -10,6 +10,7 @@ enum class Dialect {
   Python,   // Python's configparser.ConfigParser, its defaults plus allow_no_value
   Php,      // PHP's parse_ini_file, its normal scanner: php.ini
   Mysql,    // MySQL and MariaDB option files (my.cnf), as my_print_defaults lists them
+  Ansible,  // the files Ansible's ini_file edits: '#' and ';' comment lines, names in any case
 };
 
 }  // namespace corvane

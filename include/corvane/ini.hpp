@@ -100,7 +100,7 @@ class CORVANE_API IniFile {
   static IniFile FromText(std::string_view name, std::string text,
                           Dialect dialect = Dialect::Profile);
 
-  // The dialect a name gives: "profile", "python", "php" or "mysql";
+  // The dialect a name gives: "profile", "python", "php", "mysql" or "ansible";
   // nullopt for any other. And the name of each.
   //   std::cout << (corvane::IniFile::DialectNamed("php") == corvane::Dialect::Php);  // 1
   static std::optional<Dialect> DialectNamed(std::string_view name);

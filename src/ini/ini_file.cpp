@@ -22,6 +22,7 @@ constexpr std::pair<std::string_view, Dialect> kDialectNames[] = {
     {"python", Dialect::Python},
     {"php", Dialect::Php},
     {"mysql", Dialect::Mysql},
+    {"ansible", Dialect::Ansible},
 };
 
 // The names a listing found, in UTF-8; raises where the file cannot be read

@@ -58,6 +58,23 @@ constexpr Rules kMysql = [] {
   return rules;
 }();
 
+// The files Ansible's ini_file edits, as its lines find them: '#' and ';'
+// start comment lines and nothing else is a comment; "k = v" with '=' only,
+// a name alone is a key without a value, the keys before the first header
+// are read, the first line of a repeated key is its value, and a section's
+// later headers continue it. Values are as written, quotes and all. Names
+// ignore case as the profile functions' do, so that an edit of [cache]
+// finds [Cache] rather than adding a second one beside it.
+constexpr Rules kAnsible = [] {
+  Rules rules;
+  rules.comment_starts = "#;";
+  rules.flags = true;
+  rules.section_repeats = SectionRepeats::Merged;
+  rules.nameless_section = true;
+  rules.quoting = Quoting::None;
+  return rules;
+}();
+
 }  // namespace
 
 const Rules& RulesOf(Dialect dialect) {
@@ -68,6 +85,8 @@ const Rules& RulesOf(Dialect dialect) {
       return kPhp;
     case Dialect::Mysql:
       return kMysql;
+    case Dialect::Ansible:
+      return kAnsible;
     case Dialect::Profile:
       break;
   }

@@ -74,8 +74,8 @@ class Document {
   std::size_t prefix_size_;  // the byte order mark's bytes
   std::u16string units_;     // the decoded text of a UTF-16 file
   std::variant<Index<char>, Index<char16_t>> index_;
-  // Mysql is the last dialect.
-  static constexpr std::size_t kDialects = static_cast<std::size_t>(Dialect::Mysql) + 1;
+  // Ansible is the last dialect.
+  static constexpr std::size_t kDialects = static_cast<std::size_t>(Dialect::Ansible) + 1;
   template <class Unit>
   using DialectReadings = std::array<std::unique_ptr<const DialectIndex<Unit>>, kDialects>;
   mutable std::tuple<DialectReadings<char>, DialectReadings<char16_t>> readings_;

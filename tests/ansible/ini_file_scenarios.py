@@ -133,11 +133,19 @@ SCENARIOS = [
                "option": "AllowedIPs", "value": "10.0.0.3/32"}],
              b"[Peer]\nPublicKey = abc\nAllowedIPs = 10.0.0.3/32\n",
              ["option changed"], peer=NEWER),
-    # keys before the first section, in the dialect whose program reads them
+    # keys before the first section, which the default dialect reads as
+    # PHP's does
     Scenario("option_before_the_first_section", b"[drinks]\nfav = lemonade\n",
-             [{"option": "owner", "value": "me", "dialect": "php"},
-              {"option": "owner", "value": "me", "dialect": "php"}],
+             [{"option": "owner", "value": "me"}, {"option": "owner", "value": "me"}],
              b"owner = me\n[drinks]\nfav = lemonade\n", ["option added", "OK"]),
+    Scenario("option_before_the_first_section_in_php", b"[drinks]\nfav = lemonade\n",
+             [{"option": "owner", "value": "me", "dialect": "php"}],
+             b"owner = me\n[drinks]\nfav = lemonade\n", ["option added"]),
+    # a value is written as given: '#' and ';' in it start no comment
+    Scenario("value_with_comment_marks_as_given", DRINKS,
+             [{"section": "drinks", "option": "color", "value": "#fff ; hex"},
+              {"section": "drinks", "option": "color", "value": "#fff ; hex"}],
+             b"[drinks]\nfav = lemonade\ncolor = #fff ; hex\n", ["option added", "OK"]),
     # what ini_file's reading loses, which Corvane keeps
     Scenario("encoding_keeps_the_byte_order_mark", b"\xef\xbb\xbf[drinks]\nfav = lemonade\n",
              [{"section": "drinks", "option": "fav", "value": "caf\u00e9"}],

@@ -62,8 +62,10 @@ BAD_INPUTS = {
     "ini_file_value_and_values": ("crlf.ini", "ini_file",
                                   {"section": "db", "option": "k", "value": "1", "values": ["2"]},
                                   "mutually exclusive: value|values"),
-    "ini_file_no_section_in_mysql": ("crlf.ini", "ini_file", {"option": "k", "value": "1"},
-                                     "the mysql dialect's program reads none there"),
+    "ini_file_no_section_in_mysql": ("crlf.ini", "ini_file",
+                                     {"option": "k", "value": "1", "dialect": "mysql"},
+                                     "the mysql dialect's program reads none there; "
+                                     "give dialect=ansible"),
     "ini_file_nothing_to_edit": ("crlf.ini", "ini_file", {"dialect": "php"},
                                  "section or option is needed"),
     "ini_file_section_without_the_values": (

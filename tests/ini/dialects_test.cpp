@@ -251,7 +251,8 @@ TEST(DialectAddSection, RefusesANameNoHeaderHoldsAndWritesNothing) {
 }
 
 TEST(DialectNames, NameEachDialectAndNoOther) {
-  for (const Dialect dialect : {Dialect::Profile, Dialect::Python, Dialect::Php, Dialect::Mysql}) {
+  for (const Dialect dialect :
+       {Dialect::Profile, Dialect::Python, Dialect::Php, Dialect::Mysql, Dialect::Ansible}) {
     EXPECT_EQ(IniFile::DialectNamed(IniFile::NameOf(dialect)), dialect);
   }
   for (const char* wrong : {"", "PHP", "ini", "mysql ", "configparser"}) {

@@ -47,6 +47,23 @@ def test_mysql_edits_change_only_their_lines(tmp_path):
                                  b"skip-external-locking\n")
 
 
+def test_the_files_ansible_edits_read_as_written(tmp_path):
+    path = tmp_path / "pacman.conf"
+    path.write_bytes(b"# general\nowner = me\n[Options]\nColor\nHoldPkg = pacman\n"
+                     b"HoldPkg = glibc\nprompt = #> ; here\n")
+    ini = corvane.open(path, dialect="ansible")
+    assert ini.sections() == ["", "Options"]
+    assert ini[""]["owner"] == "me" and ini["options"]["color"] is None
+    assert ini.getlist("Options", "HoldPkg") == ["pacman", "glibc"]
+    assert ini["Options"]["holdpkg"] == "pacman" and ini["Options"]["prompt"] == "#> ; here"
+    ini.set("", "owner", "you")
+    ini.set("OPTIONS", "prompt", "$ #")
+    with pytest.raises(corvane.RefusedError):
+        ini.set("Options", "prompt", "$ ")  # the blank would not read back
+    assert path.read_bytes() == (b"# general\nowner = you\n[Options]\nColor\n"
+                                 b"HoldPkg = pacman\nHoldPkg = glibc\nprompt = $ #\n")
+
+
 def test_a_php_ini_keeps_its_comments_and_line_endings(tmp_path):
     path = tmp_path / "php.ini"
     path.write_bytes(PHP_INI)
@@ -85,7 +102,7 @@ def test_a_list_sets_every_value_in_place(tmp_path):
     lambda path: corvane.open_or_create(path, dialect="PHP"),
 ])
 def test_an_unknown_dialect_is_a_value_error(app, call):
-    with pytest.raises(ValueError, match="the dialects are profile, python, php, mysql"):
+    with pytest.raises(ValueError, match="the dialects are profile, python, php, mysql, ansible"):
         call(app)
 
 

@@ -67,7 +67,7 @@ _corvane() {
     esac
   done
   case $prev in
-    --dialect) _corvane_offer $'profile\npython\nphp\nmysql' "$cur"; return ;;
+    --dialect) _corvane_offer $'profile\npython\nphp\nmysql\nansible' "$cur"; return ;;
     --format) _corvane_offer $'ini\njson\njson-all' "$cur"; return ;;
     --output) _corvane_offer - "$cur"; return ;;
     --default | --value) return ;;

@@ -193,8 +193,9 @@ int Run(int argc, char** argv) {
   std::string dialect = "profile";
   app.add_option("--dialect", dialect,
                  "read FILE as this program reads it: profile (the Windows profile functions, "
-                 "the default), python (configparser), php (php.ini), mysql (my.cnf)")
-      ->check(CLI::IsMember({"profile", "python", "php", "mysql"}))
+                 "the default), python (configparser), php (php.ini), mysql (my.cnf), ansible "
+                 "(Ansible's ini_file)")
+      ->check(CLI::IsMember({"profile", "python", "php", "mysql", "ansible"}))
       ->option_text("NAME");
   const auto file = [&](CLI::App* command) {
     command->add_option("FILE", a.file, "the INI file; - for standard input")->required();

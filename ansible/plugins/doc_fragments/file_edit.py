@@ -32,7 +32,7 @@ options:
         after a value that is set stays, and where a dialect reads a repeated
         key, the key's line that its program reads is the one set.
     type: str
-    choices: [profile, python, php, mysql]
+    choices: [profile, python, php, mysql, ansible]
     default: profile
   create:
     description:

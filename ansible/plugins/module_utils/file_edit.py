@@ -18,7 +18,7 @@ from ansible_collections.corvane.ini.plugins.module_utils.corvane_package import
 # corvane.ini.file_edit fragment.
 FILE_OPTIONS = dict(
     path=dict(type='path', required=True),
-    dialect=dict(type='str', default='profile', choices=['profile', 'python', 'php', 'mysql']),
+    dialect=dict(type='str', default='profile', choices=['profile', 'python', 'php', 'mysql', 'ansible']),
     create=dict(type='bool', default=True),
     backup=dict(type='bool', default=False),
     mode=dict(type='raw'),

@@ -7,8 +7,8 @@ from __future__ import annotations
 from ansible_collections.corvane.ini.plugins.module_utils.file_edit import (
     Refused, removed_all)
 
-# The dialect that reads keys before the first header, as the section "".
-NAMELESS_DIALECT = 'php'
+# The dialects that read keys before the first header, as the section "".
+NAMELESS_DIALECTS = ('ansible', 'php')
 
 
 def distinct(values):
@@ -52,10 +52,10 @@ class IniFileEdit:
         if self.present and self.option is not None and not self.values and not allow_no_value:
             raise Refused("option '%s' needs value or values with state=present, or "
                           "allow_no_value=true for a key without one." % self.option)
-        if not self.section and self.dialect != NAMELESS_DIALECT:
+        if not self.section and self.dialect not in NAMELESS_DIALECTS:
             raise Refused("section is left out, which names the keys before the first "
                           "section header: the %s dialect's program reads none there; "
-                          "give dialect=%s for such a file." % (self.dialect, NAMELESS_DIALECT))
+                          "give dialect=%s for such a file." % (self.dialect, NAMELESS_DIALECTS[0]))
         if not self.section and self.option is None:
             raise Refused("section or option is needed: a task without either edits nothing.")
 

@@ -24,10 +24,11 @@ options:
     aliases: [dest]
   section:
     description:
-      - The section's name, in any case. Added when missing and I(state=present).
+      - The section's name, compared as the dialect compares it (in any case
+        in C(ansible), the default). Added when missing and I(state=present).
       - Left out or null, the keys before the first section header, which
-        only the C(php) dialect reads; in another dialect the task fails,
-        saying so.
+        the C(ansible) and C(php) dialects read; in another dialect the task
+        fails, saying so.
     type: str
   option:
     description:
@@ -115,13 +116,14 @@ options:
     default: false
   dialect:
     description:
-      - How the file is read and edited. C(mysql), the default, reads C(#) and
-        C(;) comment lines, bare keys and repeated keys, as the files this
-        module's users edit have them; C(profile), C(python) and C(php) as in
-        the collection's other modules.
+      - How the file is read and edited. C(ansible), the default, reads the
+        files this module's users edit as they have them, C(#) and C(;)
+        comment lines, bare keys, repeated keys and keys before the first
+        section, values as written and names in any case; C(profile),
+        C(python), C(php) and C(mysql) as in the collection's other modules.
     type: str
-    choices: [profile, python, php, mysql]
-    default: mysql
+    choices: [profile, python, php, mysql, ansible]
+    default: ansible
 extends_documentation_fragment:
   - ansible.builtin.files
   - corvane.ini.file_edit
@@ -192,8 +194,8 @@ def main():
         argument_spec=dict(
             FILE_OPTIONS,
             path=dict(type='path', required=True, aliases=['dest']),
-            dialect=dict(type='str', default='mysql',
-                         choices=['profile', 'python', 'php', 'mysql']),
+            dialect=dict(type='str', default='ansible',
+                         choices=['profile', 'python', 'php', 'mysql', 'ansible']),
             section=dict(type='str'),
             option=dict(type='str', aliases=['key'], no_log=False),
             value=dict(type='str'),

@@ -31,7 +31,7 @@ options:
         profile functions' rules; a key without a value (a flag) reads as
         C("").
     type: str
-    choices: [profile, python, php, mysql]
+    choices: [profile, python, php, mysql, ansible]
     default: profile
 attributes:
   check_mode:
@@ -99,7 +99,7 @@ def main():
             path=dict(type='path', required=True),
             section=dict(type='str'),
             dialect=dict(type='str', default='profile',
-                         choices=['profile', 'python', 'php', 'mysql']),
+                         choices=['profile', 'python', 'php', 'mysql', 'ansible']),
         ),
         supports_check_mode=True,
     )
