@@ -18,11 +18,8 @@ namespace corvane {
 namespace {
 
 constexpr std::pair<std::string_view, Dialect> kDialectNames[] = {
-    {"profile", Dialect::Profile},
-    {"python", Dialect::Python},
-    {"php", Dialect::Php},
-    {"mysql", Dialect::Mysql},
-    {"ansible", Dialect::Ansible},
+    {"profile", Dialect::Profile}, {"python", Dialect::Python},   {"php", Dialect::Php},
+    {"mysql", Dialect::Mysql},     {"ansible", Dialect::Ansible},
 };
 
 // The names a listing found, in UTF-8; raises where the file cannot be read
