@@ -1,6 +1,7 @@
 // How the store writes: only the lines a write concerns change, byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <functional>
 
@@ -305,6 +306,27 @@ TEST(Writing, KeepsPermissionBits) {
   struct stat status {};
   ASSERT_EQ(::stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// What is kept beside the bytes (an SELinux context, ACLs, user attributes)
+// stays with the file that replaces it.
+TEST(Writing, KeepsExtendedAttributes) {
+  TempDir dir;
+  const auto file = dir.path() / "f.ini";
+  WriteBytes(file, "[s]\r\n");
+  constexpr char kName[] = "user.corvane.origin";
+  constexpr std::string_view kValue = "deployed by hand";
+  if (::setxattr(file.c_str(), kName, kValue.data(), kValue.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no user attributes";
+  }
+  posix::PosixProfileStore store;
+  ASSERT_TRUE(store.WriteString(dir.Path("f.ini"), u"s", u"k", String(u"v")).ok());
+  ASSERT_EQ(ReadBytes(file), "[s]\r\nk=v\r\n");
+  std::string kept(64, '\0');
+  const ssize_t size = ::getxattr(file.c_str(), kName, kept.data(), kept.size());
+  ASSERT_GE(size, 0) << "the attribute is gone";
+  kept.resize(static_cast<std::size_t>(size));
+  EXPECT_EQ(kept, kValue);
 }
 
 TEST(Writing, WritesThroughASymbolicLinkToItsTarget) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "platform/posix/file_io.hpp"
 
@@ -226,10 +228,38 @@ std::optional<NewFile> CreateNewFile(const Directory& directory, const TempNames
 
 ReplaceOutcome Failed(int error, bool start_over = false) { return {error, start_over, {}}; }
 
+// Gives to the extended attributes from carries, so that a replaced file
+// keeps what is kept beside its bytes: its SELinux context, its access
+// control lists, user attributes. One that this user may not set, or that
+// the file system does not take, is left as the new file has it.
+void CopyExtendedAttributes(int from, int to) {
+  std::array<char, 1024> listed;  // most files have a few short names, or none
+  std::vector<char> longer;
+  ssize_t size = ::flistxattr(from, listed.data(), listed.size());
+  const char* names = listed.data();
+  if (size < 0 && errno == ERANGE) {
+    const ssize_t needed = ::flistxattr(from, nullptr, 0);
+    if (needed <= 0) return;
+    longer.resize(static_cast<std::size_t>(needed));
+    size = ::flistxattr(from, longer.data(), longer.size());
+    names = longer.data();
+  }
+  if (size <= 0) return;
+  std::vector<char> value;
+  for (const char* name = names; name < names + size; name += std::strlen(name) + 1) {
+    const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+    if (length < 0) continue;
+    value.resize(static_cast<std::size_t>(length));
+    const ssize_t read = ::fgetxattr(from, name, value.data(), value.size());
+    if (read < 0) continue;
+    ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(read), 0);
+  }
+}
+
 }  // namespace
 
 ReplaceOutcome ReplaceFile(const std::string& target, std::string_view bytes,
-                           const struct stat* existing) {
+                           const ExistingFile* existing) {
   int error = 0;
   const std::optional<Directory> directory = Directory::Of(target, error);
   if (!directory) return Failed(error);
@@ -239,10 +269,15 @@ ReplaceOutcome ReplaceFile(const std::string& target, std::string_view bytes,
   std::optional<NewFile> file = CreateNewFile(*directory, names, error);
   if (!file) return Failed(error);
   if (existing) {
-    if (::fchmod(file->fd(), existing->st_mode & kPermissionBits) != 0) return Failed(errno);
+    // The owner first: a change of owner clears a set-user-ID bit.
     // Keeping the owner needs privileges a plain user lacks; the file is then theirs.
-    const bool owner_kept = ::fchown(file->fd(), existing->st_uid, existing->st_gid) == 0;
+    const bool owner_kept =
+        ::fchown(file->fd(), existing->status.st_uid, existing->status.st_gid) == 0;
     static_cast<void>(owner_kept);
+    if (::fchmod(file->fd(), existing->status.st_mode & kPermissionBits) != 0) {
+      return Failed(errno);
+    }
+    CopyExtendedAttributes(existing->fd, file->fd());
   }
   if (const int failed = WriteAll(file->fd(), bytes)) return Failed(failed);
   if (::fsync(file->fd()) != 0) return Failed(errno);

@@ -20,17 +20,25 @@ struct ReplaceOutcome {
   FileIdentity identity;
 };
 
+// The file a replacement takes the place of: its status, and a descriptor
+// open on it.
+struct ExistingFile {
+  struct stat status;
+  int fd;
+};
+
 // Puts a file holding bytes at target in one atomic step: the bytes go to a
 // new file in the same directory, reach the disk, and the new file takes
 // target's name, so that a reader or a crash sees the old file or the new
 // one, never a mix.
 //
-// With existing (target's status), the caller holds target's lock: the new
-// file gets target's permission bits and, where allowed, its owner, and any
-// temporary file of target's that a killed writer left is removed, since no
-// other writer of target can be between making its temporary file and
-// renaming it. Without existing, target must not exist yet (start_over when
-// something appeared there meanwhile).
+// With existing (target, open), the caller holds target's lock: the new
+// file gets target's permission bits, its extended attributes (an SELinux
+// context, access control lists, user attributes) and, where allowed, its
+// owner, and any temporary file of target's that a killed writer left is
+// removed, since no other writer of target can be between making its
+// temporary file and renaming it. Without existing, target must not exist
+// yet (start_over when something appeared there meanwhile).
 //
 // The new file has no name until it is complete where the file system can
 // make unnamed files; elsewhere, and for the instant between naming and
@@ -38,6 +46,6 @@ struct ReplaceOutcome {
 // digits>~" beside target: a name of fixed length, whatever the length of
 // target's.
 ReplaceOutcome ReplaceFile(const std::string& target, std::string_view bytes,
-                           const struct stat* existing);
+                           const ExistingFile* existing);
 
 }  // namespace corvane::posix

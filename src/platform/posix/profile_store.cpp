@@ -382,7 +382,7 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
   // when another writer got in the way and the write must start over. mark
   // is a look's before the edit: only the write's own arrival may follow it
   // for the file to go on being this write's without a read.
-  const auto write = [&](const inifile::Document& document, const struct stat* existing,
+  const auto write = [&](const inifile::Document& document, const ExistingFile* existing,
                          std::uint64_t mark) -> std::optional<WriteResult> {
     inifile::Change change = editor(document);
     if (change.kind != inifile::EditKind::Changed) {
@@ -444,7 +444,8 @@ WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) 
     }
     // Keeps the document whatever the editor's answer, as file's may change.
     const std::shared_ptr<const inifile::Document> document = file.document;
-    if (const auto result = write(*document, &locked, look.mark)) return *result;
+    const ExistingFile existing{locked, fd.get()};
+    if (const auto result = write(*document, &existing, look.mark)) return *result;
   }
   return WriteResult::Error(windows_codes::kSharingViolation, ReasonOf(EBUSY));
 }
