@@ -97,7 +97,9 @@ def test_what_it_cannot_do_fails_and_says_why(ansible, files, venv, name, args, 
                  "<deb>": str(files["deb"]), "<venv>": str(venv),
                  "<root>": str(ansible.work / "unused-root")}
     args = {key: stand_ins.get(value, value) for key, value in args.items()}
-    run = prepare(ansible, f"prepare-{name}", {"h": {}}, **args)
+    # In check mode, so that a refusal that did not come could install
+    # nothing on this machine either.
+    run = prepare(ansible, f"prepare-{name}", {"h": {}}, "--check", **args)
     result = run.result("h")
     assert result.get("failed") and message in result["msg"], result
     assert not (ansible.work / "unused-root").exists()
