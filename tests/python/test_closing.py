@@ -32,14 +32,17 @@ def test_the_with_statement_closes_the_object_and_its_watch(app):
         assert inotify_watches() > watches
         held = open_descriptors()
     assert ini.closed
-    assert inotify_watches() == watches
+    # The directories along the path stay watched a while, for the next
+    # file opened there, and no more than they: one for each.
+    kept = inotify_watches()
+    assert kept <= watches + len(app.resolve().parents)
     # The process's one watch serves every file it opens: opening file
-    # after file holds no descriptor more.
+    # after file holds no descriptor and no watch more.
     for _ in range(10):
         with corvane.open(app) as again:
             assert again["db"]["port"] == "5432"
             assert open_descriptors() == held
-    assert inotify_watches() == watches
+    assert inotify_watches() == kept
 
 
 def test_an_exception_closes_the_object_and_goes_on(app):

@@ -376,6 +376,37 @@ TEST(PathWatch, FollowsALinkThatArrivesUnderTheFilesName) {
 
 // Every path of the process shares one instance: opening many files costs
 // no descriptor each, and many paths through one directory watch it once.
+// A directory no path needs keeps its watch for the next path there, and
+// the oldest such go beyond a bound: either way a path watched again tells
+// every change, and nothing of what happened while nobody watched it.
+TEST(PathWatch, ADirectoryWatchedAgainTellsEveryChange) {
+  using posix::PathChange;
+  TempDir dir;
+  // More directories than are kept, the first one's watch let go last.
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 80; ++i) {
+    const auto folder = dir.path() / ("d" + std::to_string(i));
+    std::filesystem::create_directory(folder);
+    files.push_back(folder / "f.ini");
+    WriteBytes(files.back(), "[s]\r\n");
+  }
+  for (const auto& file : files) {
+    const posix::PathWatch passing(file.string());
+    ASSERT_EQ(passing.Check(0).change, PathChange::Any);
+  }
+  for (const auto& file : {files.front(), files.back()}) {
+    SCOPED_TRACE(file.string());
+    WriteBytes(file, "[s]\r\nk=while nobody watched\r\n");
+    const posix::PathWatch again(file.string());
+    const std::uint64_t mark = again.Check(0).mark;
+    ASSERT_EQ(again.Check(mark).change, PathChange::None);
+    WriteBytes(file.parent_path() / "g.ini", "x");
+    EXPECT_EQ(again.Check(mark).change, PathChange::None);
+    WriteBytes(file, "[s]\r\nk=changed\r\n");
+    EXPECT_EQ(again.Check(mark).change, PathChange::Any);
+  }
+}
+
 TEST(PathWatch, OneInstanceServesEveryPath) {
   TempDir dir;
   const auto instances = [] {

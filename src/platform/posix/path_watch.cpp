@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -51,6 +52,7 @@ constexpr std::uint32_t kEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | I
 constexpr std::size_t kEventBufferSize = 16 * 1024;  // bytes read from the instance at once
 constexpr int kMaxLinks = 40;                     // links followed in one walk, as the kernel does
 constexpr std::int64_t kRetryNs = 1'000'000'000;  // between tries of a watch that failed
+constexpr std::size_t kMaxIdleWatches = 64;       // directories watched that no path needs now
 
 std::int64_t MonotonicNs() {
   timespec now{};
@@ -290,10 +292,26 @@ class Registry {
           break;
         }
       }
-      if (names.empty()) {
-        ::inotify_rm_watch(instance_.get(), wd);
-        directories_.erase(directory);
-      }
+      if (names.empty()) Idle(wd);
+    }
+  }
+
+  // A directory no path leads through any more keeps its watch a while:
+  // the kernel marks every cached entry of a directory when a watch of it
+  // comes, milliseconds for a busy one such as /tmp, and the next path
+  // there (a program opening file after file in one directory) then takes
+  // the same watch again at once. The oldest idle ones beyond a bound go.
+  void Idle(int wd) {
+    idle_.push_back(wd);
+    while (idle_.size() > kMaxIdleWatches) {
+      const int oldest = idle_.front();
+      idle_.pop_front();
+      const auto directory = directories_.find(oldest);
+      if (directory == directories_.end() || !directory->second.names.empty()) continue;
+      // Idle again since: it goes when that turn comes.
+      if (std::find(idle_.begin(), idle_.end(), oldest) != idle_.end()) continue;
+      ::inotify_rm_watch(instance_.get(), oldest);
+      directories_.erase(directory);
     }
   }
 
@@ -357,6 +375,7 @@ class Registry {
     MarkAll();
     for (auto& [native, entry] : entries_) entry.links.clear();
     directories_.clear();
+    idle_.clear();
     instance_ = FileDescriptor();
     retry_at_ = MonotonicNs() + kRetryNs;
   }
@@ -370,6 +389,7 @@ class Registry {
       entry.retry_at = 0;
     }
     directories_.clear();
+    idle_.clear();
     instance_ = FileDescriptor();
     retry_at_ = 0;
   }
@@ -380,6 +400,7 @@ class Registry {
   std::uint64_t sequence_ = 1;  // counts events; marks are its values
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<int, Directory> directories_;
+  std::deque<int> idle_;  // watches of directories no path needs, oldest first
 };
 
 }  // namespace
