@@ -90,8 +90,9 @@ bench-python: native
 ansible: setup
 	scripts/ansible-collection
 
-# The collection's playbook tests, the collection installed from its tarball.
-ansible-check: native ansible
+# The collection's playbook tests, the collection installed from its tarball;
+# the Debian package is the file docs/ansible.md's prepare task names.
+ansible-check: native ansible deb
 	scripts/ansible-run $(COLLECTION) /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/ansible
 
 # The collection beside community.general.ini_file, on the same fixtures.
