@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
 
 #include "platform/posix/file_descriptor.hpp"
 #include "platform/posix/path_watch.hpp"
@@ -405,6 +406,47 @@ TEST(PathWatch, ADirectoryWatchedAgainTellsEveryChange) {
     WriteBytes(file, "[s]\r\nk=changed\r\n");
     EXPECT_EQ(again.Check(mark).change, PathChange::Any);
   }
+}
+
+// Another process changes where a path leads, and then what a directory
+// watch left idle holds; calls from another thread than the store's first
+// see both: a write lands where the link leads now, and a read of a file
+// whose directory nobody watched meanwhile gives its new content.
+TEST(Freshness, WhatAnotherProcessChangedIsSeenFromAnotherThread) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.path() / "one");
+  fs::create_directories(dir.path() / "two");
+  WriteBytes(dir.path() / "one" / "f.ini", "[s]\r\n");
+  WriteBytes(dir.path() / "two" / "f.ini", "[s]\r\n");
+  WriteBytes(dir.path() / "g.ini", "[s]\r\nk=before\r\n");
+  fs::create_directory_symlink("one", dir.path() / "current");
+  const String linked = dir.Path("current/f.ini");
+  const String other = dir.Path("g.ini");
+  posix::PosixProfileStore store;
+  ASSERT_TRUE(store.WriteString(linked, u"s", u"k", String(u"1")).ok());
+  {
+    posix::PosixProfileStore earlier;  // its watch of dir goes idle with it
+    ASSERT_EQ(earlier.ReadString(other, u"s", u"k"), u"before");
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::error_code failed;
+    fs::create_directory_symlink("two", dir.path() / "next", failed);
+    if (!failed) fs::rename(dir.path() / "next", dir.path() / "current", failed);
+    if (!failed) WriteBytes(dir.path() / "g.ini", "[s]\r\nk=after\r\n");
+    ::_exit(failed ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::thread([&] {
+    EXPECT_TRUE(store.WriteString(linked, u"s", u"k", String(u"2")).ok());
+    posix::PosixProfileStore later;
+    EXPECT_EQ(later.ReadString(other, u"s", u"k"), u"after");
+  }).join();
+  EXPECT_EQ(ReadBytes(dir.path() / "one" / "f.ini"), "[s]\r\nk=1\r\n");
+  EXPECT_EQ(ReadBytes(dir.path() / "two" / "f.ini"), "[s]\r\nk=2\r\n");
 }
 
 TEST(PathWatch, OneInstanceServesEveryPath) {
