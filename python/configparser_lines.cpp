@@ -14,12 +14,6 @@ namespace corvane::python {
 
 namespace {
 
-py::str Str(const std::string& text) {
-  PyObject* str = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
-  if (str == nullptr) throw py::error_already_set();
-  return py::reinterpret_steal<py::str>(str);
-}
-
 // Where the blocks and keys of a text read stand in it, for the writes
 // that change their lines; held by the package beside the text.
 class Places {
@@ -58,12 +52,14 @@ py::tuple Read(const std::string& text, const std::vector<std::string>& delimite
     py::list names(block.keys.size());
     py::list values(block.keys.size());
     for (std::size_t k = 0; k < block.keys.size(); ++k) {
-      names[k] = Str(block.keys[k].name);
-      values[k] = block.keys[k].value ? py::object(Str(*block.keys[k].value)) : py::none();
+      names[k] = py::str(block.keys[k].name);
+      values[k] = block.keys[k].value ? py::object(py::str(*block.keys[k].value)) : py::none();
     }
-    blocks[i] = py::make_tuple(Str(block.name), block.line, names, values);
+    blocks[i] = py::make_tuple(py::str(block.name), block.line, names, values);
   }
-  const auto line = [](const ConfigparserLine& l) { return py::make_tuple(l.line, Str(l.text)); };
+  const auto line = [](const ConfigparserLine& l) {
+    return py::make_tuple(l.line, py::str(l.text));
+  };
   py::list bad;
   for (const ConfigparserLine& l : reading->bad) bad.append(line(l));
   py::object no_header = reading->no_header ? py::object(line(*reading->no_header)) : py::none();

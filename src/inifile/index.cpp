@@ -240,9 +240,7 @@ Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>&
       }
     }
   }
-  if (line_ending_size_ != 0 && line_ending_begin_ >= splice.end) {
-    line_ending_begin_ = line_ending_begin_ - (splice.end - splice.begin) + splice.text.size();
-  }
+  if (line_ending_size_ != 0) line_ending_begin_ = moved(line_ending_begin_);
 }
 
 template <class Unit>
