@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The dialect jobs of docs/cli.md and docs/python.md, run exactly as the
-pages write them: each page's "Given `NAME`:" files are made in a fresh
+"""The dialect jobs of docs/cli.md and docs/python.md, and the one line of
+docs/python.md's porting from configparser, run exactly as the pages write
+them: each page's "Given `NAME`:" files are made in a fresh
 directory, then every "$ corvane ..." line runs there (its printed lines
 must follow it on the page) and the page's Python job runs as a script.
 
@@ -77,9 +78,10 @@ def python_jobs(text, folder):
 def main():
     docs, command = Path(sys.argv[1]), os.path.abspath(sys.argv[2])
     failures = []
-    for page, run in (("cli.md", lambda t, f: shell_jobs(t, command, f)),
-                      ("python.md", python_jobs)):
-        text = section(docs / page, "Dialects")
+    for page, title, run in (("cli.md", "Dialects", lambda t, f: shell_jobs(t, command, f)),
+                             ("python.md", "Dialects", python_jobs),
+                             ("python.md", "Porting from `configparser`", python_jobs)):
+        text = section(docs / page, title)
         with tempfile.TemporaryDirectory() as folder:
             made_files(text, Path(folder))
             failures += [f"{page}: {failure}" for failure in run(text, Path(folder))]
