@@ -1,12 +1,15 @@
 // One read and one write on an open file, each beside the system call work
 // it cannot do without: a read beside one stat() of the file (every read
-// must see another program's change), a write beside writing the same bytes
+// must see another program's change) and one look at an inotify instance,
+// the least such a check costs, a write beside writing the same bytes
 // to a new file in the same directory, fsyncing it and renaming it over.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -93,6 +96,29 @@ void BM_Stat(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Stat)->UseRealTime();
+
+// The floor of any read that must see another program's change: one
+// non-blocking read of an inotify instance watching the file's directory,
+// with nothing to read, as each read's freshness look makes.
+void BM_WatchLook(benchmark::State& state) {
+  const auto& file = BenchFiles::Get().Shared(kReadSections);
+  const int instance = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (instance < 0 ||
+      ::inotify_add_watch(instance, file.parent_path().c_str(), IN_MODIFY | IN_MOVED_TO) < 0) {
+    state.SkipWithError("no inotify watch");
+    if (instance >= 0) ::close(instance);
+    return;
+  }
+  alignas(inotify_event) char buffer[4096];
+  for (auto _ : state) {
+    if (::read(instance, buffer, sizeof buffer) >= 0 || errno != EAGAIN) {
+      state.SkipWithError("the idle instance had an event or failed");
+      break;
+    }
+  }
+  ::close(instance);
+}
+BENCHMARK(BM_WatchLook)->UseRealTime();
 
 // Two values of the same length, so that every write changes the file and
 // none changes its size.

@@ -1,7 +1,9 @@
 // Opening a whole file: through the object model (every name listed, or
-// every value read too), the store's own parse under it, inih's bare parse
-// and minIni's browse of the same file beside them, and the floor under
-// them all: the file read and its lines found.
+// every value read too, by name or through each key), through the UTF-8
+// interface, the store's own parse under them, inih's bare parse and
+// minIni's browse of the same file beside them, and the floor under them
+// all: the file read and its lines found. Each opening runs on both shapes
+// of file: short names (BM_X) and real ones (BM_RealisticX).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -11,18 +13,18 @@
 namespace {
 
 using corvane::bench::BenchFiles;
+using corvane::bench::Names;
+using Work = std::size_t (*)(const std::filesystem::path&);
 
 // Sets the figures every opening benchmark reports: wall time, MB/s of INI text.
 void ReportBytes(benchmark::State& state, const std::filesystem::path& file) {
   state.SetBytesProcessed(state.iterations() * BenchFiles::SizeOf(file));
 }
 
-template <std::size_t (*Work)(const std::filesystem::path&),
-          corvane::bench::Names kNames = corvane::bench::Names::Short>
-void Opening(benchmark::State& state) {
-  const auto& file = BenchFiles::Get().Shared(static_cast<int>(state.range(0)), kNames);
+void Opening(benchmark::State& state, Work work, Names names) {
+  const auto& file = BenchFiles::Get().Shared(static_cast<int>(state.range(0)), names);
   for (auto _ : state) {
-    const std::size_t seen = Work(file);
+    const std::size_t seen = work(file);
     if (seen == 0) {
       state.SkipWithError("the opening saw nothing");
       break;
@@ -32,31 +34,37 @@ void Opening(benchmark::State& state) {
   ReportBytes(state, file);
 }
 
-void BM_OpenListNames(benchmark::State& state) { Opening<corvane::bench::OpenAndListTree>(state); }
-BENCHMARK(BM_OpenListNames)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+struct Opener {
+  const char* name;
+  Work work;
+};
+constexpr Opener kOpeners[] = {
+    {"OpenListNames", corvane::bench::OpenAndListTree},
+    {"OpenReadValues", corvane::bench::OpenAndReadTree},
+    {"OpenReadKeys", corvane::bench::OpenAndReadKeys},
+    {"IniFileOpenList", corvane::bench::OpenAndListIniFile},
+    {"IniFileOpenRead", corvane::bench::OpenAndReadIniFile},
+    {"ReadFloor", corvane::bench::ReadAndFindLines},
+    {"InihParse", corvane::bench::InihParse},
+    {"MinIniBrowse", corvane::bench::MinIniBrowse},
+};
 
-void BM_OpenReadValues(benchmark::State& state) { Opening<corvane::bench::OpenAndReadTree>(state); }
-BENCHMARK(BM_OpenReadValues)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same through the UTF-8 interface: open, then every section's key
-// names, or every value.
-void BM_IniFileOpenList(benchmark::State& state) {
-  Opening<corvane::bench::OpenAndListIniFile>(state);
+void RegisterOpenings() {
+  for (const Opener& opener : kOpeners) {
+    for (const auto& [prefix, names] :
+         {std::pair{"BM_", Names::Short}, std::pair{"BM_Realistic", Names::Realistic}}) {
+      const Work work = opener.work;
+      const Names shape = names;
+      benchmark::RegisterBenchmark(
+          (std::string(prefix) + opener.name).c_str(),
+          [work, shape](benchmark::State& state) { Opening(state, work, shape); })
+          ->Arg(10'000)
+          ->Arg(100'000)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
 }
-BENCHMARK(BM_IniFileOpenList)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-void BM_IniFileOpenRead(benchmark::State& state) {
-  Opening<corvane::bench::OpenAndReadIniFile>(state);
-}
-BENCHMARK(BM_IniFileOpenRead)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The store alone: a new store's section list reads and parses the file once.
 void BM_StoreParse(benchmark::State& state) {
@@ -70,60 +78,13 @@ void BM_StoreParse(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreParse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the file read and its lines found, which no parse can beat.
-void BM_ReadFloor(benchmark::State& state) { Opening<corvane::bench::ReadAndFindLines>(state); }
-BENCHMARK(BM_ReadFloor)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same openings of files whose names and values have the lengths and
-// characters of real ones.
-constexpr auto kRealistic = corvane::bench::Names::Realistic;
-void BM_RealisticReadFloor(benchmark::State& state) {
-  Opening<corvane::bench::ReadAndFindLines, kRealistic>(state);
-}
-BENCHMARK(BM_RealisticReadFloor)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-void BM_RealisticOpenListNames(benchmark::State& state) {
-  Opening<corvane::bench::OpenAndListTree, kRealistic>(state);
-}
-BENCHMARK(BM_RealisticOpenListNames)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-void BM_RealisticIniFileOpenList(benchmark::State& state) {
-  Opening<corvane::bench::OpenAndListIniFile, kRealistic>(state);
-}
-BENCHMARK(BM_RealisticIniFileOpenList)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-void BM_RealisticOpenReadValues(benchmark::State& state) {
-  Opening<corvane::bench::OpenAndReadTree, kRealistic>(state);
-}
-BENCHMARK(BM_RealisticOpenReadValues)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_RealisticIniFileOpenRead(benchmark::State& state) {
-  Opening<corvane::bench::OpenAndReadIniFile, kRealistic>(state);
-}
-BENCHMARK(BM_RealisticIniFileOpenRead)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_RealisticInihParse(benchmark::State& state) {
-  Opening<corvane::bench::InihParse, kRealistic>(state);
-}
-BENCHMARK(BM_RealisticInihParse)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-void BM_InihParse(benchmark::State& state) { Opening<corvane::bench::InihParse>(state); }
-BENCHMARK(BM_InihParse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_MinIniBrowse(benchmark::State& state) { Opening<corvane::bench::MinIniBrowse>(state); }
-BENCHMARK(BM_MinIniBrowse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterOpenings();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,11 +1,13 @@
-// Peak memory of a file opened through the object model: each measurement
-// runs in a fresh child process (this program again), and the peak resident
-// set of a child that opens nothing is taken off. A child starts with the
-// peak of the process it was started from, so this one stays small: another
-// child writes the file. Prints JSON for scripts/bench:
-//   {"file_bytes": ..., "baseline_peak_bytes": ..., "open_bytes": ..., "list_bytes": ...}
-// open_bytes holds the file's tree open; list_bytes has also listed every
-// section and key name (which makes the key objects).
+// Peak memory of a 100k-section file held open with every key read, through
+// the object model (each key's Value) and through the UTF-8 interface, for
+// each shape of file: each measurement runs in a fresh child process (this
+// program again), and the peak resident set of a child that opens nothing
+// is taken off. A child starts with the peak of the process it was started
+// from, so this one stays small: another child writes each file. Prints
+// JSON for scripts/bench:
+//   {"baseline_peak_bytes": ...,
+//    "short": {"file_bytes": ..., "tree_bytes": ..., "inifile_bytes": ...},
+//    "realistic": {...}}
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_files.hpp"
+#include "workloads.hpp"
 
 extern char** environ;
 
@@ -24,19 +26,17 @@ namespace {
 constexpr int kSections = 100'000;          // the file measured
 constexpr long kBytesPerMaxrssUnit = 1024;  // ru_maxrss counts kilobytes on Linux
 
-// What a child does before it ends.
+// What a child does before it ends: writes the file (write-short,
+// write-realistic), nothing (baseline), or holds it open and reads every
+// key (tree, inifile).
 int RunChild(const std::string& mode, const std::filesystem::path& file) {
-  if (mode == "write") corvane::bench::BenchFiles::WriteIni(file, kSections);
-  if (mode == "write" || mode == "baseline") return 0;
-  const corvane::Ref<corvane::clsCorvane> tree = corvane::bench::OpenTree(file);
-  if (mode == "list") {
-    std::size_t chars = 0;
-    for (const auto& section : tree->Sections()->NewEnum()) {
-      for (const auto& key : section->Keys()->NewEnum()) chars += key->Name().size();
-    }
-    if (chars == 0) return 1;
+  if (mode == "write-short") corvane::bench::BenchFiles::WriteIni(file, kSections);
+  if (mode == "write-realistic") {
+    corvane::bench::BenchFiles::WriteIni(file, kSections, corvane::bench::Names::Realistic);
   }
-  return 0;
+  if (mode == "tree") return corvane::bench::OpenAndReadKeys(file) != 0 ? 0 : 1;
+  if (mode == "inifile") return corvane::bench::OpenAndReadIniFile(file) != 0 ? 0 : 1;
+  return mode.starts_with("write-") || mode == "baseline" ? 0 : 2;
 }
 
 // The peak resident set, in bytes, of this program run again as a child in that mode.
@@ -60,15 +60,19 @@ long PeakOfChild(const char* mode, const std::filesystem::path& file) {
 int main(int argc, char** argv) {
   try {
     if (argc == 3) return RunChild(argv[1], argv[2]);
-    const auto file = corvane::bench::BenchFiles::Get().PathOf(std::to_string(kSections));
-    PeakOfChild("write", file);
-    const long baseline = PeakOfChild("baseline", file);
-    const long open = PeakOfChild("open", file) - baseline;
-    const long list = PeakOfChild("list", file) - baseline;
-    std::printf(
-        "{\"file_bytes\": %lld, \"baseline_peak_bytes\": %ld, \"open_bytes\": %ld, "
-        "\"list_bytes\": %ld}\n",
-        static_cast<long long>(corvane::bench::BenchFiles::SizeOf(file)), baseline, open, list);
+    const auto& files = corvane::bench::BenchFiles::Get();
+    const long baseline = PeakOfChild("baseline", files.PathOf("baseline"));
+    std::printf("{\"baseline_peak_bytes\": %ld", baseline);
+    for (const char* shape : {"short", "realistic"}) {
+      const auto file = files.PathOf(std::to_string(kSections) + "-" + shape);
+      PeakOfChild((std::string("write-") + shape).c_str(), file);
+      const long tree = PeakOfChild("tree", file) - baseline;
+      const long ini = PeakOfChild("inifile", file) - baseline;
+      std::printf(", \"%s\": {\"file_bytes\": %lld, \"tree_bytes\": %ld, \"inifile_bytes\": %ld}",
+                  shape, static_cast<long long>(corvane::bench::BenchFiles::SizeOf(file)), tree,
+                  ini);
+    }
+    std::printf("}\n");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "peak_memory: %s\n", e.what());

@@ -41,6 +41,17 @@ inline std::size_t OpenAndReadTree(const std::filesystem::path& file) {
   return chars;
 }
 
+// The same, reading every value through each key object, as a script's
+// `For Each k In s.Keys: v = k.Value` does.
+inline std::size_t OpenAndReadKeys(const std::filesystem::path& file) {
+  const Ref<clsCorvane> tree = OpenTree(file);
+  std::size_t chars = 0;
+  for (const auto& section : tree->Sections()->NewEnum()) {
+    for (const auto& key : section->Keys()->NewEnum()) chars += key->Value()->size();
+  }
+  return chars;
+}
+
 // Open and list through the UTF-8 interface.
 inline std::size_t OpenAndListIniFile(const std::filesystem::path& file) {
   const IniFile ini = IniFile::Open(file.string());
@@ -62,9 +73,13 @@ inline std::size_t OpenAndReadIniFile(const std::filesystem::path& file) {
 }
 
 // The floor any parse stands on: the file read whole and every line end
-// found, here with memchr; the count of lines.
+// found, here with memchr; the count of lines. The buffer is kept from one
+// call to the next, so that the floor is the read and the scan at the
+// memory's speed, not the kernel's faulting in of new pages, which a
+// buffer beyond malloc's mmap threshold (32 MB) would cost at every call.
 inline std::size_t ReadAndFindLines(const std::filesystem::path& file) {
-  std::string text(std::filesystem::file_size(file), '\0');
+  static thread_local std::string text;
+  text.resize(std::filesystem::file_size(file));
   std::ifstream in(file, std::ios::binary);
   if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return 0;
   const char* at = text.data();
