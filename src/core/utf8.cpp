@@ -65,30 +65,38 @@ std::size_t DecodeSequence(std::string_view bytes, std::size_t i, std::uint32_t&
 // Copies the run of ASCII bytes at the front of bytes to put, widened;
 // answers its length. Names and values are mostly ASCII: sixteen at a time.
 std::size_t WidenAsciiRun(std::string_view bytes, char16_t* put) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
   constexpr std::size_t kChunk = sizeof(__m128i);
+  constexpr std::size_t kHalf = kChunk / 2;
   const __m128i zero = _mm_setzero_si128();
-  const auto widen = [&](__m128i chunk) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i), _mm_unpacklo_epi8(chunk, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i + kChunk / 2),
-                     _mm_unpackhi_epi8(chunk, zero));
+  // Widen the chunk (or half) at `at`; false, writing nothing, where a byte
+  // there has its high bit.
+  const auto chunk_at = [&](std::size_t at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    if (_mm_movemask_epi8(chunk) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + at), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + at + kHalf), _mm_unpackhi_epi8(chunk, zero));
+    return true;
   };
-  for (; i + kChunk <= bytes.size(); i += kChunk) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-    if (_mm_movemask_epi8(chunk) != 0) break;
-    widen(chunk);
-  }
-  // Half a chunk more: the tail of a short name or value.
-  if (i + kChunk / 2 <= bytes.size()) {
-    const __m128i half = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data() + i));
-    if (_mm_movemask_epi8(half) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(put + i), _mm_unpacklo_epi8(half, zero));
-      i += kChunk / 2;
-    }
+  const auto half_at = [&](std::size_t at) {
+    const __m128i half = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + at));
+    if (_mm_movemask_epi8(half) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(put + at), _mm_unpacklo_epi8(half, zero));
+    return true;
+  };
+  while (i + kChunk <= size && chunk_at(i)) i += kChunk;
+  // The end of a name or value as one more piece that ends with the bytes:
+  // it overlaps only bytes already widened, which it writes again the same.
+  if (i >= kChunk && i + kChunk > size && chunk_at(size - kChunk)) return size;
+  if (i + kHalf <= size && half_at(i)) {
+    i += kHalf;
+    if (i + kHalf > size && half_at(size - kHalf)) return size;
   }
 #endif
-  for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) put[i] = bytes[i];
+  for (; i < size && static_cast<unsigned char>(data[i]) < 0x80; ++i) put[i] = data[i];
   return i;
 }
 
@@ -117,6 +125,30 @@ bool IsAsciiText(std::string_view bytes) {
     for (std::size_t i = 0; i < size; ++i) seen |= static_cast<unsigned char>(data[i]);
   }
   return (seen & kHighBits) == 0;
+}
+
+// IsUtf8 for bytes that are not all ASCII; a call of its own, so that the
+// common all-ASCII answer saves and restores no registers.
+[[gnu::noinline]] bool IsUtf8PastAscii(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Names and values are mostly ASCII: eight bytes at a time while no
+    // byte has its high bit.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t word = 0;
+    while (i + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & kHighBits) != 0) break;
+      i += sizeof word;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    if (i == bytes.size()) break;
+    std::uint32_t code = 0;
+    const std::size_t length = DecodeSequence(bytes, i, code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -175,28 +207,7 @@ char16_t* DecodeUtf8(std::string_view bytes, char16_t* put) {
   return put;
 }
 
-bool IsUtf8(std::string_view bytes) {
-  if (IsAsciiText(bytes)) return true;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // Names and values are mostly ASCII: eight bytes at a time while no
-    // byte has its high bit.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t word = 0;
-    while (i + sizeof word <= bytes.size()) {
-      std::memcpy(&word, bytes.data() + i, sizeof word);
-      if ((word & kHighBits) != 0) break;
-      i += sizeof word;
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-    if (i == bytes.size()) break;
-    std::uint32_t code = 0;
-    const std::size_t length = DecodeSequence(bytes, i, code);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
+bool IsUtf8(std::string_view bytes) { return IsAsciiText(bytes) || IsUtf8PastAscii(bytes); }
 
 std::optional<std::string> StoredUtf8(std::u16string_view text) {
   // Names and values are mostly ASCII, which narrows unit by unit.

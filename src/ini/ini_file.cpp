@@ -90,15 +90,21 @@ struct IniFile::Impl {
 
   // Raises unless both names are UTF-8.
   void Utf8Names(std::string_view section, std::string_view key) const {
-    if (!IsUtf8(section)) throw messages::NameNotUtf8(FromUtf8(section), file);
-    if (!IsUtf8(key)) throw messages::NameNotUtf8(FromUtf8(key), file);
+    if (!IsUtf8(section)) RaiseNameNotUtf8(section);
+    if (!IsUtf8(key)) RaiseNameNotUtf8(key);
   }
 
   // A name the caller gives, trimmed as the file reads names back; raises
   // unless it is UTF-8.
   std::string_view Name(std::string_view name) const {
-    if (!IsUtf8(name)) throw messages::NameNotUtf8(FromUtf8(name), file);
+    if (!IsUtf8(name)) RaiseNameNotUtf8(name);
     return names::Trim(name);
+  }
+
+  // Out of the readers' line, so that a read whose names are UTF-8 sets up
+  // no exception.
+  [[noreturn, gnu::cold, gnu::noinline]] void RaiseNameNotUtf8(std::string_view name) const {
+    throw messages::NameNotUtf8(FromUtf8(name), file);
   }
 
   void RaiseUnlessReadable() const {

@@ -67,6 +67,34 @@ TEST(Utf8, ValidityDoesNotDependOnTheAsciiBeforeOrAfter) {
   EXPECT_EQ(StoredUtf8(u"plain ascii"), "plain ascii");
 }
 
+// Decoding widens ASCII by the chunk, and the end of a run as a chunk that
+// overlaps the one before: every sequence decodes alike wherever the runs
+// around it end, and every ASCII unit lands in its own place.
+TEST(Utf8, DecodesEverySequenceWhereverTheAsciiAroundItEnds) {
+  const struct {
+    std::string bytes;
+    String text;
+  } sequences[] = {
+      {"", u""}, {"\xC3\xA9", u"\u00e9"}, {"\xF0\x9F\x98\x80", u"\U0001F600"}, {"\xFF", u"\xDCFF"}};
+  const auto ascii = [](std::size_t length, char first) {
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i) run += static_cast<char>(first + i % 26);
+    return run;
+  };
+  for (const auto& sequence : sequences) {
+    for (std::size_t before = 0; before <= 40; ++before) {
+      for (std::size_t after = 0; after <= 40; ++after) {
+        const std::string head = ascii(before, 'a');
+        const std::string tail = ascii(after, 'A');
+        EXPECT_EQ(
+            FromUtf8(head + sequence.bytes + tail),
+            String(head.begin(), head.end()) + sequence.text + String(tail.begin(), tail.end()))
+            << before << " + " << after;
+      }
+    }
+  }
+}
+
 TEST(Utf8, CountsTheUtf16UnitsItDecodesTo) {
   for (const char* text : {"", "ascii", "caf\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87",
                            "a\xF0\x9F\x98\x80z", "\xF4\x8F\xBF\xBF\xC2\x80"}) {

@@ -371,6 +371,32 @@ TEST(Reading, ALookUpTellsABareLineFromAMissingKey) {
   EXPECT_EQ(held(u"t", u"flag"), std::pair(NullableString(), false));
 }
 
+// The store finds the entry of the path asked about last without a lookup,
+// and starts its cache over past a bound: files read and written in turn,
+// past that bound and back, each answer their own content, and a change
+// another store makes meanwhile is seen.
+TEST(Reading, FilesTakenInTurnPastTheCacheAnswerTheirOwn) {
+  TempDir dir;
+  constexpr int kFiles = 150;
+  const auto name = [](int i) { return "f" + std::to_string(i) + ".ini"; };
+  for (int i = 0; i < kFiles; ++i) dir.Write(name(i), "[s]\nk=" + std::to_string(i) + "\n");
+  posix::PosixProfileStore store;
+  const String first = dir.Path(name(0));
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 1; i < kFiles; ++i) {
+      const String path = dir.Path(name(i));
+      ASSERT_EQ(store.ReadString(path, u"s", u"k"), Utf16(std::to_string(i))) << round << " " << i;
+      ASSERT_EQ(store.ReadString(first, u"s", u"k"), u"0") << round << " " << i;
+      ASSERT_TRUE(store.WriteString(path, u"s", u"w", Utf16(std::to_string(round))).ok());
+      ASSERT_EQ(store.ReadString(path, u"s", u"w"), Utf16(std::to_string(round)));
+    }
+  }
+  posix::PosixProfileStore other;
+  ASSERT_TRUE(other.WriteString(first, u"s", u"k", u"changed").ok());
+  EXPECT_EQ(store.ReadString(first, u"s", u"k"), u"changed");
+  EXPECT_EQ(store.ReadString(dir.Path(name(7)), u"s", u"w"), u"1");
+}
+
 TEST(Reading, DirectoryAsPathReadsAsNothing) {
   TempDir dir;
   posix::PosixProfileStore store;

@@ -328,21 +328,27 @@ class Registry {
 
   // Reads every pending event without blocking.
   void Drain() {
-    alignas(inotify_event) char buffer[kEventBufferSize];
     for (;;) {
-      const ssize_t size = ::read(instance_.get(), buffer, sizeof buffer);
+      const ssize_t size = ::read(instance_.get(), events_, sizeof events_);
+      if (size > 0) {
+        TakeAll(static_cast<std::size_t>(size));
+        continue;
+      }
       if (size < 0 && errno == EINTR) continue;
       if (size < 0 && errno == EAGAIN) return;
-      if (size <= 0) {
-        // The instance cannot be trusted any more: start over without it.
-        Abandon();
-        return;
-      }
-      for (ssize_t at = 0; at < size;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        Take(*event);
-      }
+      // The instance cannot be trusted any more: start over without it.
+      Abandon();
+      return;
+    }
+  }
+
+  // Takes the events a read put in events_; a call of its own, so that a
+  // look that finds none saves and restores no more than it needs.
+  [[gnu::noinline]] void TakeAll(std::size_t size) {
+    for (std::size_t at = 0; at < size;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events_ + at);
+      at += sizeof(inotify_event) + event->len;
+      Take(*event);
     }
   }
 
@@ -401,6 +407,7 @@ class Registry {
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<int, Directory> directories_;
   std::deque<int> idle_;  // watches of directories no path needs, oldest first
+  alignas(inotify_event) char events_[kEventBufferSize];  // what Drain reads, under the mutex
 };
 
 }  // namespace

@@ -95,14 +95,29 @@ WatchMechanism PosixProfileStore::watch_mechanism() const {
                                                                       : WatchMechanism::None;
 }
 
-PosixProfileStore::CachedFile& PosixProfileStore::Entry(const std::string& native) {
-  if (last_entry_) return *last_entry_;
-  const auto found = cache_.find(native);
-  if (found != cache_.end()) return found->second;
+PosixProfileStore::CachedFile* PosixProfileStore::Cached(const String& path) {
+  // Callers ask about one file many times in a row. Equal units are equal
+  // bytes, which memcmp compares far faster than the units' own comparison.
+  const bool same =
+      path.size() == last_path_.size() &&
+      std::memcmp(path.data(), last_path_.data(), path.size() * sizeof(char16_t)) == 0;
+  if (same && last_entry_) return last_entry_;
+  return Enter(path, same);
+}
+
+PosixProfileStore::CachedFile* PosixProfileStore::Enter(const String& path, bool same) {
+  if (!same || !last_native_) {
+    last_path_ = path;
+    last_native_ = NativePath(path);
+  }
+  last_entry_ = nullptr;
+  if (!last_native_) return nullptr;
+  const auto found = cache_.find(*last_native_);
+  if (found != cache_.end()) return last_entry_ = &found->second;
   if (cache_.size() >= kMaxCachedFiles) cache_.clear();
-  CachedFile& file = cache_[native];
-  if (preferred_ == WatchMechanism::Read) file.watch = PathWatch(native);
-  return file;
+  CachedFile& file = cache_[*last_native_];
+  if (preferred_ == WatchMechanism::Read) file.watch = PathWatch(*last_native_);
+  return last_entry_ = &file;
 }
 
 bool PosixProfileStore::StillHeld(const CachedFile& file, const PathWatch::Look& look,
@@ -158,26 +173,12 @@ void PosixProfileStore::Forget(CachedFile& file) {
   file.written_at = 0;
 }
 
-const std::optional<std::string>& PosixProfileStore::Native(const String& path) {
-  // Callers ask about one file many times in a row. Equal units are equal
-  // bytes, which memcmp compares far faster than the units' own comparison.
-  const bool same =
-      path.size() == last_path_.size() &&
-      std::memcmp(path.data(), last_path_.data(), path.size() * sizeof(char16_t)) == 0;
-  if (!same || !last_native_) {
-    last_path_ = path;
-    last_native_ = NativePath(path);
-    last_entry_ = nullptr;
-  }
-  return last_native_;
-}
-
 const PosixProfileStore::CachedFile* PosixProfileStore::Load(
     const String& path, std::optional<StoreFailure>& unreadable) {
-  const std::optional<std::string>& native = Native(path);
-  if (!native) return nullptr;
-  CachedFile& file = Entry(*native);
-  last_entry_ = &file;
+  CachedFile* const held = Cached(path);
+  if (!held) return nullptr;
+  CachedFile& file = *held;
+  const std::string& native = *last_native_;
   // Most calls find a watched file as it was: one read of the watch, and
   // neither a path walk nor a lookup.
   const PathWatch::Look look = file.watch.Check(file.fresh_at, file.written_at);
@@ -186,7 +187,7 @@ const PosixProfileStore::CachedFile* PosixProfileStore::Load(
     return &file;
   }
   struct stat current {};
-  if (::stat(native->c_str(), &current) != 0) {
+  if (::stat(native.c_str(), &current) != 0) {
     // A missing file reads as empty; any other failure is the file's.
     const int error = errno;
     Forget(file);
@@ -204,7 +205,7 @@ const PosixProfileStore::CachedFile* PosixProfileStore::Load(
     return &file;
   }
   // Non-blocking, so that a FIFO at the path cannot hang the read.
-  FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
   if (!fd.valid() || ::fstat(fd.get(), &status) != 0) {
     const int error = errno;
@@ -373,10 +374,12 @@ std::optional<StoreFailure> PosixProfileStore::Resolve(CachedFile& file,
 
 template <class Editor>
 WriteResult PosixProfileStore::Modify(const String& path, const Editor& editor) {
-  const std::optional<std::string>& native = Native(path);
-  if (!native) return WriteResult::Error(windows_codes::kInvalidName, ReasonOf(EINVAL));
-  CachedFile& file = Entry(*native);
-  if (const std::optional<StoreFailure> failed = Resolve(file, *native)) return Failed(*failed);
+  CachedFile* const held = Cached(path);
+  if (!held) return WriteResult::Error(windows_codes::kInvalidName, ReasonOf(EINVAL));
+  CachedFile& file = *held;
+  if (const std::optional<StoreFailure> failed = Resolve(file, *last_native_)) {
+    return Failed(*failed);
+  }
   const std::string& target = file.target;
   // Edits document and puts the result in place; none
   // when another writer got in the way and the write must start over. mark

@@ -101,10 +101,12 @@ class PosixProfileStore : public ProfileStore, public DialectStore {
   template <class Editor>
   WriteResult Modify(const String& path, const Editor& editor);
 
-  // The Linux path for path; none when it cannot name a file.
-  const std::optional<std::string>& Native(const String& path);
-  // The cache's entry for native, made (and watched) where there is none.
-  CachedFile& Entry(const std::string& native);
+  // The cache's entry for path, made (and watched) where there is none, with
+  // last_native_ its Linux path; null when path cannot name a file.
+  CachedFile* Cached(const String& path);
+  // The same where path is not the last one asked about with an entry
+  // (same: it is that path, whose entry the cache dropped).
+  CachedFile* Enter(const String& path, bool same);
   // The file's current content, valid until the next call; null when it is
   // missing or cannot be read, which unreadable then tells.
   const CachedFile* Load(const String& path, std::optional<StoreFailure>& unreadable);
@@ -124,8 +126,8 @@ class PosixProfileStore : public ProfileStore, public DialectStore {
   std::unordered_map<std::string, CachedFile> cache_;
   String last_path_;
   std::optional<std::string> last_native_;
-  // The cache's entry for last_path_, once Load found one (entries stay put
-  // while the cache grows; it is reset when the cache starts over).
+  // The cache's entry for last_path_ (entries stay put while the cache
+  // grows; it is reset when the cache starts over).
   CachedFile* last_entry_ = nullptr;
 };
 
