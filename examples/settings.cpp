@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
 
     for (const std::string& section : ini.Sections()) {
       std::cout << '[' << section << "]\n";
-      for (const std::string& key : ini.Keys(section)) {
-        std::cout << "  " << key << " = " << *ini.Get(section, key) << '\n';
+      for (const auto& [key, value] : ini.Items(section)) {
+        std::cout << "  " << key << " = " << value << '\n';
       }
     }
   } catch (const std::exception& e) {

@@ -82,15 +82,6 @@ bool HasSection(Ini& ini, const std::string& section) {
   return ini.With([&](IniFile& file) { return file.Has(section); });
 }
 
-Items ItemsOf(const IniFile& file, const std::string& section) {
-  Items items;
-  for (std::string& key : file.Keys(section)) {
-    std::string value = file.GetOr(section, key, "");
-    items.emplace_back(std::move(key), std::move(value));
-  }
-  return items;
-}
-
 py::str Repr(const char* what, const py::handle& name) {
   return py::str("<corvane.{} {}>").format(what, py::repr(name));
 }

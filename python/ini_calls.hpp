@@ -51,9 +51,6 @@ std::vector<std::string> KeysOf(Ini& ini, const std::string& section);
 
 bool HasSection(Ini& ini, const std::string& section);
 
-// The section's (key, value) pairs in file order.
-Items ItemsOf(const IniFile& file, const std::string& section);
-
 // What pop(name, *default) answers: the value popped() took out, or else
 // the default, or raises the error missing() makes without one; TypeError, before
 // popped() writes anything, for more than one default.

@@ -68,7 +68,7 @@ void AssignSection(Ini& ini, const py::handle& name, const py::handle& mapping) 
 std::optional<py::object> Popped(Ini& ini, const std::string& section) {
   std::optional<Items> items = ini.With([&](IniFile& file) -> std::optional<Items> {
     if (!file.Has(section)) return std::nullopt;
-    Items held = ItemsOf(file, section);
+    Items held = file.Items(section);
     if (!file.RemoveSection(section)) return std::nullopt;
     return held;
   });

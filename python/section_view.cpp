@@ -79,9 +79,7 @@ SectionClass AddSectionClass(py::module_& module) {
           [](Section& s) {
             return s.ini->With([&](IniFile& file) {
               std::vector<std::string> values;
-              for (const std::string& key : file.Keys(s.name)) {
-                values.push_back(file.GetOr(s.name, key, ""));
-              }
+              for (auto& [key, value] : file.Items(s.name)) values.push_back(std::move(value));
               return values;
             });
           },
@@ -89,9 +87,7 @@ SectionClass AddSectionClass(py::module_& module) {
           "The values in file order, as a list.")
       .def(
           "items",
-          [](Section& s) {
-            return s.ini->With([&](IniFile& file) { return ItemsOf(file, s.name); });
-          },
+          [](Section& s) { return s.ini->With([&](IniFile& file) { return file.Items(s.name); }); },
           "items($self)\n--\n\n"
           "The (key, value) pairs in file order, as a list.")
       .def(

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corvane/dialect.hpp"
@@ -139,6 +140,15 @@ class CORVANE_API IniFile {
   //   std::cout << ini.Get("db", "host").value_or("?");  // localhost
   //   std::cout << ini.Get("db", "port").has_value();    // 0
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+  // The section's keys in file order with the value Get reads for each
+  // (a key whose line Get takes no value from left out), all from one
+  // version of the file: what Keys and a Get of each would give were no
+  // other program changing the file meanwhile. Empty when the section is
+  // not there.
+  //   for (const auto& [k, v] : ini.Items("db")) std::cout << k << '=' << v << '\n';
+  //   // host=localhost
+  std::vector<std::pair<std::string, std::string>> Items(std::string_view section) const;
 
   // Every value of the key in file order, where the dialect reads repeated
   // lines of a key (which Get reads one of, by the dialect's rule); a flag

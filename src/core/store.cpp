@@ -74,6 +74,8 @@ NamesUtf8 ProfileStore::KeyNamesUtf8(const String& path, std::string_view sectio
 
 FileState ProfileStore::State(const String&) { return {}; }
 
+std::optional<HeldFile> ProfileStore::Held(const String&) { return std::nullopt; }
+
 KeyLookupUtf8 ProfileStore::LookUpUtf8(const String& path, std::string_view section,
                                        std::string_view key) {
   KeyLookup found = LookUp(path, FromUtf8(section), FromUtf8(key));

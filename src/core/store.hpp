@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,16 @@ struct WriteResult {
   }
   static WriteResult AlreadyHeld() { return {Status::Held, {}}; }
   bool ok() const { return status == Status::Written; }
+};
+
+class DialectStore;
+class ProfileStore;
+
+// One version of a file held in memory, answering every read as the store
+// it came from would have then, without looking at the file again.
+struct HeldFile {
+  std::shared_ptr<ProfileStore> profile;
+  std::shared_ptr<DialectStore> dialects;  // the named dialects' reads of it
 };
 
 // What a load of a whole file is told, in file order.
@@ -197,6 +208,13 @@ class ProfileStore {
   // The file's bytes now, whole, as the store reads them: the text a copy
   // of the file is made from.
   virtual FileBytes Bytes(const String& path) = 0;
+
+  // The file as it is now, held: for a face that reads many names and
+  // values in one call, so that they all come from one version of the file,
+  // at the cost of one look at it. None where the file is missing or cannot
+  // be read, and where the store holds no parse of it (this one: the
+  // platform's profile functions read the file at each call).
+  virtual std::optional<HeldFile> Held(const String& path);
 };
 
 }  // namespace corvane

@@ -56,6 +56,10 @@ struct IniFile::Impl {
     RaiseUnlessReadable();
   }
 
+  // The same file over other services: those of one version of it, held.
+  Impl(const Impl& live, detail::PlatformServices held)
+      : path(live.path), file(live.file), services(std::move(held)), dialect(live.dialect) {}
+
   std::string path;
   String file;  // the path as the store takes it, converted once
   detail::PlatformServices services;
@@ -111,6 +115,14 @@ struct IniFile::Impl {
     if (const std::optional<StoreFailure> failed = Store().State(file).unreadable) {
       throw messages::FileUnreadable(file, *failed);
     }
+  }
+
+  // The services of the file as it is now, held, where the store holds
+  // its parse; else these, which then tell what a read finds.
+  detail::PlatformServices HeldServices() const {
+    std::optional<HeldFile> held = Store().Held(file);
+    if (!held) return {services.store, nullptr, services.dialects};
+    return {std::move(held->profile), nullptr, std::move(held->dialects)};
   }
 
   KeyLookupUtf8 LookUp(std::string_view section, std::string_view key) const {
@@ -215,6 +227,20 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
   KeyLookupUtf8 found = impl_->LookUp(s, k);
   if (found.not_utf8) throw messages::StoredValueNotUtf8(FromUtf8(k), FromUtf8(s), impl_->file);
   return std::move(found.value);
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::Items(std::string_view section) const {
+  // Every value from one version of the file, at the cost of one look: no
+  // key listed whose line another program took away before its value was
+  // read, and none read from a later file than the names.
+  const IniFile held(std::make_unique<Impl>(*impl_, impl_->HeldServices()));
+  std::vector<std::pair<std::string, std::string>> items;
+  for (std::string& key : held.Keys(section)) {
+    if (std::optional<std::string> value = held.Get(section, key)) {
+      items.emplace_back(std::move(key), std::move(*value));
+    }
+  }
+  return items;
 }
 
 std::vector<std::optional<std::string>> IniFile::GetAll(std::string_view section,

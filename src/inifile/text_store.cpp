@@ -7,6 +7,16 @@ namespace corvane::inifile {
 TextStore::TextStore(std::string bytes)
     : document_(std::make_shared<const Document>(std::move(bytes))) {}
 
+TextStore::TextStore(std::shared_ptr<const Document> document) : document_(std::move(document)) {}
+
+HeldFile TextStore::HeldOf(std::shared_ptr<const Document> document) {
+  auto held = std::make_shared<TextStore>(std::move(document));
+  return {held, held};
+}
+
+// An edit here replaces document_, so that a copy shares the text as it is now.
+std::optional<HeldFile> TextStore::Held(const String&) { return HeldOf(document_); }
+
 std::vector<String> TextStore::SectionNames(const String&) {
   return inifile::SectionNames(*document_);
 }

@@ -20,6 +20,8 @@ class TextStore final : public ProfileStore, public DialectStore {
  public:
   // bytes hold no more than kMaxDocumentUnits code units.
   explicit TextStore(std::string bytes);
+  // A parse another store holds, which no edit here changes for it.
+  explicit TextStore(std::shared_ptr<const Document> document);
 
   std::vector<String> SectionNames(const String& path) override;
   std::vector<String> KeyNames(const String& path, const String& section) override;
@@ -44,6 +46,10 @@ class TextStore final : public ProfileStore, public DialectStore {
                       std::string_view key) override;
   WriteResult EditIn(const String& path, Dialect dialect, const DialectEdit& edit) override;
   FileBytes Bytes(const String& path) override;
+  std::optional<HeldFile> Held(const String& path) override;
+
+  // The text as a store of its own, held for a face's reads.
+  static HeldFile HeldOf(std::shared_ptr<const Document> document);
 
  private:
   // Takes the change's bytes, and answers as a store's write.

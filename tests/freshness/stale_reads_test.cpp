@@ -135,11 +135,23 @@ Reader IniFileReader(const std::filesystem::path& file, std::optional<WatchMecha
   return [ini] { return ini->Get("s", "k"); };
 }
 
+// A section's items, read from one look at the file.
+Reader IniFileItemsReader(const std::filesystem::path& file, std::optional<WatchMechanism>) {
+  auto ini = std::make_shared<IniFile>(IniFile::Open(file.string()));
+  return [ini]() -> std::optional<std::string> {
+    for (auto& [key, value] : ini->Items("s")) {
+      if (key == "k") return std::move(value);
+    }
+    return std::nullopt;
+  };
+}
+
 // The tree reads through the store, so its cases are the store's too.
 const Face kFaces[] = {
     {"tree_watched", WatchMechanism::Read, TreeReader},
     {"tree_by_status", WatchMechanism::None, TreeReader},
     {"ini_file", std::nullopt, IniFileReader<Dialect::Profile>},
+    {"ini_file_items", std::nullopt, IniFileItemsReader},
     // A dialect's reads take the dialect store's road to the same cache.
     {"ini_file_php", std::nullopt, IniFileReader<Dialect::Php>},
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corvane/ini.hpp"
@@ -36,6 +37,12 @@ TEST_P(DialectRead, ReadsAsTheProgramDoes) {
   EXPECT_EQ(ini.GetAll(c.section, c.key), c.all);
   EXPECT_EQ(ini.IsFlag(c.section, c.key), c.flag);
   EXPECT_EQ(ini.Has(c.section, c.key), c.value.has_value());
+  // A section's items are its keys each with what Get reads, from one look.
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const std::string& key : ini.Keys(c.section)) {
+    if (std::optional<std::string> value = ini.Get(c.section, key)) items.emplace_back(key, *value);
+  }
+  EXPECT_EQ(ini.Items(c.section), items);
 }
 
 INSTANTIATE_TEST_SUITE_P(

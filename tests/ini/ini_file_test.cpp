@@ -160,6 +160,31 @@ TEST_F(IniFileTest, ListsAndLooksUpInFileOrderIgnoringCase) {
   EXPECT_FALSE(ini.Has("db", "root"));
 }
 
+using Items = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(IniFileTest, ItemsAreEachKeyWithItsValueInFileOrder) {
+  dir.Write("items.ini",
+            "[db]\r\nhost = localhost\r\nPort=5432\r\nempty=\r\nPORT=6543\r\n"
+            // A bare line of a name comes first: no read takes a value from it.
+            "[bare]\r\nk\r\nk=1\r\nj = \" 2 \"\r\n");
+  const IniFile ini = IniFile::Open(PathOf("items.ini"));
+  EXPECT_EQ(ini.Items("DB"), (Items{{"host", "localhost"}, {"Port", "5432"}, {"empty", ""}}));
+  EXPECT_EQ(ini.Items("bare"), (Items{{"j", " 2 "}}));
+  EXPECT_TRUE(ini.Items("nothing").empty());
+  EXPECT_TRUE(ini.Items("").empty());
+  std::filesystem::remove(dir.path() / "items.ini");
+  EXPECT_TRUE(ini.Items("db").empty());
+}
+
+TEST_F(IniFileTest, ItemsOfATextHeldInMemorySeeItsOwnWrites) {
+  IniFile ini = IniFile::FromText("mem.ini", "[s]\na=1\n");
+  const Items before = ini.Items("s");
+  ini.Set("s", "a", "2");
+  ini.Set("s", "b", "3");
+  EXPECT_EQ(before, (Items{{"a", "1"}}));
+  EXPECT_EQ(ini.Items("s"), (Items{{"a", "2"}, {"b", "3"}}));
+}
+
 struct GetCase {
   const char* name;
   const char* section;
@@ -294,6 +319,7 @@ TEST_F(IniFileTest, EveryReadSeesWhatAnotherProgramChanged) {
   EXPECT_FALSE(ini.Has("web"));
   EXPECT_EQ(ini.Sections(), (Names{"db", "added"}));
   EXPECT_EQ(ini.Keys("db"), (Names{"Port"}));
+  EXPECT_EQ(ini.Items("db"), (Items{{"Port", "5432"}}));
   EXPECT_EQ(ini.Get("added", "k"), "v");
   EXPECT_FALSE(ini.Remove("db", "host"));
   EXPECT_FALSE(ini.RemoveSection("web"));

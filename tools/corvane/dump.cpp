@@ -10,8 +10,8 @@ void DumpIni(const IniFile& ini, std::ostream& out) {
     if (!first) out << '\n';
     first = false;
     out << '[' << section << "]\n";
-    for (const std::string& key : ini.Keys(section)) {
-      out << key << '=' << IniFile::ValueText(ini.GetOr(section, key, "")) << '\n';
+    for (const auto& [key, value] : ini.Items(section)) {
+      out << key << '=' << IniFile::ValueText(value) << '\n';
     }
   }
 }
@@ -21,7 +21,7 @@ void DumpJson(const IniFile& ini, std::ostream& out) {
   nlohmann::ordered_json file = nlohmann::ordered_json::object();
   for (const std::string& section : ini.Sections()) {
     nlohmann::ordered_json keys = nlohmann::ordered_json::object();
-    for (const std::string& key : ini.Keys(section)) keys[key] = ini.GetOr(section, key, "");
+    for (const auto& [key, value] : ini.Items(section)) keys[key] = value;
     file[section] = std::move(keys);
   }
   out << file.dump(2) << '\n';

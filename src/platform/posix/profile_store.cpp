@@ -11,6 +11,7 @@
 
 #include "inifile/dialect_calls.hpp"
 #include "inifile/profile.hpp"
+#include "inifile/text_store.hpp"
 #include "platform/posix/atomic_replace.hpp"
 #include "platform/posix/file_io.hpp"
 #include "platform/posix/native_path.hpp"
@@ -294,6 +295,13 @@ FileBytes PosixProfileStore::Bytes(const String& path) {
   FileBytes read;
   if (const CachedFile* file = Load(path, read.unreadable)) read.bytes = file->document->bytes();
   return read;
+}
+
+std::optional<HeldFile> PosixProfileStore::Held(const String& path) {
+  std::optional<StoreFailure> unreadable;
+  const CachedFile* file = Load(path, unreadable);
+  if (!file) return std::nullopt;
+  return inifile::TextStore::HeldOf(file->document);
 }
 
 WriteResult PosixProfileStore::WriteString(const String& path, const String& section,

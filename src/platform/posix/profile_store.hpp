@@ -78,6 +78,7 @@ class PosixProfileStore : public ProfileStore, public DialectStore {
                       std::string_view key) override;
   WriteResult EditIn(const String& path, Dialect dialect, const DialectEdit& edit) override;
   FileBytes Bytes(const String& path) override;
+  std::optional<HeldFile> Held(const String& path) override;
 
  private:
   struct CachedFile {
