@@ -41,18 +41,22 @@ std::optional<bool> SpacedAs(Spacing spacing) {
 // Every call goes to the store, which answers from the file as it is then:
 // the object holds no names of its own.
 struct IniFile::Impl {
-  // Opens the path through the services, once it is known to name a file
-  // or nothing: open takes the file-system steps.
+  // Opens the path through the services: open takes the file-system steps.
+  // Where they fail and mustBeFile, what is there is named (a directory,
+  // say): asked only then, so that an opening looks at the path once
+  // before the store reads the file.
   template <class Open>
   Impl(std::string_view p, detail::PlatformServices s, Dialect d, bool mustBeFile, Open&& open)
       : path(p), file(FromUtf8(path)), services(std::move(s)), dialect(d) {
-    if (mustBeFile) {
-      if (const std::optional<String> why = services.fileSystem->NotAFile(file)) {
-        throw messages::NotAFile(file, *why);
-      }
-    }
     if (!profile()) Dialects();
-    open(detail::Opening(*services.fileSystem), file);
+    try {
+      open(detail::Opening(*services.fileSystem), file);
+    } catch (const AutomationError&) {
+      if (!mustBeFile) throw;
+      const std::optional<String> why = services.fileSystem->NotAFile(file);
+      if (!why) throw;
+      throw messages::NotAFile(file, *why);
+    }
     RaiseUnlessReadable();
   }
 
