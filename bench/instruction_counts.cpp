@@ -54,6 +54,7 @@ constexpr Opening kOpenings[] = {
     {"OpenReadValues", corvane::bench::OpenAndReadTree, false},
     {"OpenReadKeys", corvane::bench::OpenAndReadKeys, false},
     {"IniFileOpenRead", corvane::bench::OpenAndReadIniFile, false},
+    {"IniFileOpenItems", corvane::bench::OpenAndReadIniFileItems, false},
     {"InihParse", corvane::bench::InihParse, false},
 };
 

@@ -44,6 +44,7 @@ constexpr Opener kOpeners[] = {
     {"OpenReadKeys", corvane::bench::OpenAndReadKeys},
     {"IniFileOpenList", corvane::bench::OpenAndListIniFile},
     {"IniFileOpenRead", corvane::bench::OpenAndReadIniFile},
+    {"IniFileOpenItems", corvane::bench::OpenAndReadIniFileItems},
     {"ReadFloor", corvane::bench::ReadAndFindLines},
     {"InihParse", corvane::bench::InihParse},
     {"MinIniBrowse", corvane::bench::MinIniBrowse},

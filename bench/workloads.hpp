@@ -72,6 +72,16 @@ inline std::size_t OpenAndReadIniFile(const std::filesystem::path& file) {
   return chars;
 }
 
+// The same, each section's values read at once, from one look at the file.
+inline std::size_t OpenAndReadIniFileItems(const std::filesystem::path& file) {
+  const IniFile ini = IniFile::Open(file.string());
+  std::size_t chars = 0;
+  for (const std::string& section : ini.Sections()) {
+    for (const auto& [key, value] : ini.Items(section)) chars += value.size();
+  }
+  return chars;
+}
+
 // The floor any parse stands on: the file read whole and every line end
 // found, here with memchr; the count of lines. The buffer is kept from one
 // call to the next, so that the floor is the read and the scan at the
