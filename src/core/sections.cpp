@@ -7,19 +7,37 @@
 namespace corvane {
 
 // Builds the tree of names as the store tells it: each section with its
-// keys, a repeated header reduced to its first occurrence.
+// keys, a repeated header reduced to its first occurrence. The sections
+// are made in one block, which holds their key names too.
 class clsSections::Loader final : public TreeBuilder {
  public:
   explicit Loader(clsSections& sections) : sections_(sections) {}
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
+  ~Loader() {
+    if (block_) block_->Release();
+  }
 
-  void Expect(std::size_t sections) override { sections_.elements_.Reserve(sections); }
+  void Expect(std::size_t sections) override {
+    sections_.elements_.Reserve(sections);
+    Renew(sections);
+  }
 
   void Section(String name, const std::vector<std::u16string_view>& keys) override {
-    sections_.AddLoaded(std::move(name), keys);
+    // A store that told more sections than it expected gets another block.
+    if (block_->Full()) Renew(1);
+    sections_.AddLoaded(*block_, std::move(name), keys);
   }
 
  private:
+  void Renew(std::size_t sections) {
+    detail::SectionBlock* const block = detail::SectionBlock::Make(sections);
+    if (block_) block_->Release();
+    block_ = block;
+  }
+
   clsSections& sections_;
+  detail::SectionBlock* block_ = nullptr;
 };
 
 clsSections::clsSections(clsCorvane& parent)
@@ -37,9 +55,12 @@ void clsSections::Refresh() {
   });
 }
 
-void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>& keys) {
-  Owned<clsSection> section(new clsSection(*this, std::move(name)));
-  section->keys_.AddLoaded(keys);
+void clsSections::AddLoaded(detail::SectionBlock& block, String name,
+                            const std::vector<std::u16string_view>& keys) {
+  clsSection* const made =
+      block.MakeNext([&](void* where) { return new (where) clsSection(*this, std::move(name)); });
+  Owned<clsSection> section(made);
+  section->keys_.elements_.AddLoaded(block.shared(), keys);
   // The store tells only the first section of a name.
   elements_.AddFirst(std::move(section));
 }
