@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -114,6 +115,12 @@ class KeyedCollection {
   // The same for an empty collection, whose names go to the load's runs
   // and stay there until the collection changes; load outlives it.
   void AddLoaded(LoadedNames& load, const std::vector<std::u16string_view>& names) requires kMakes {
+    // The last run holds no name twice: names that are that run's are all firsts.
+    if (const std::optional<std::size_t> run = load.LastRunOf(names)) {
+      names_.Borrow(load, *run, names.size());
+      return;
+    }
+    load.BeginRun();
     const std::size_t first = load.size();
     names_.Borrow(load, first, 0);
     AddEachNotHeld(names, [&](std::u16string_view name) {
@@ -137,7 +144,7 @@ class KeyedCollection {
     const std::size_t position = *found;
     if constexpr (kMakes) names_.Erase(position);
     if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
-    slots_.Clear();
+    slots_.reset();
     return true;
   }
 
@@ -162,7 +169,7 @@ class KeyedCollection {
 
   // Drops every element, as Remove does.
   void Clear() {
-    slots_.Clear();
+    slots_.reset();
     made_.clear();
     if constexpr (kMakes) names_.Clear();
   }
@@ -263,11 +270,11 @@ class KeyedCollection {
 
   // Records the element just added in the index, where there is one.
   void Entered() {
-    if (slots_.empty()) return;
-    if (slots_.Fits(Size())) {
-      slots_.Enter(Size() - 1, names::FoldedHash(Name(Size() - 1)));
+    if (!slots_) return;
+    if (slots_->Fits(Size())) {
+      slots_->Enter(Size() - 1, names::FoldedHash(Name(Size() - 1)));
     } else {
-      slots_.Clear();  // made again, larger, when next needed
+      slots_.reset();  // made again, larger, when next needed
     }
   }
 
@@ -301,11 +308,13 @@ class KeyedCollection {
     // The index is made at the first lookup that needs it, in one pass over
     // every name, sized for twice the elements so that it regrows seldom: a
     // load that adds many elements and looks none up makes none.
-    if (slots_.empty()) {
-      slots_.Reset(2 * Size(), kMinSlots);
-      for (std::size_t i = 0; i < Size(); ++i) slots_.Enter(i, names::FoldedHash(Name(i)));
+    if (!slots_) {
+      auto slots = std::make_unique<names::NameSlots>();
+      slots->Reset(2 * Size(), kMinSlots);
+      for (std::size_t i = 0; i < Size(); ++i) slots->Enter(i, names::FoldedHash(Name(i)));
+      slots_ = std::move(slots);
     }
-    const std::optional<std::size_t> found = slots_.Find(
+    const std::optional<std::size_t> found = slots_->Find(
         names::FoldedHash(key),
         [&](std::size_t position) { return names::EqualsIgnoringCase(Name(position), key); });
     if (found) last_found_ = static_cast<std::uint32_t>(*found);
@@ -317,8 +326,9 @@ class KeyedCollection {
   struct NoNames {};
   // The elements' names, where they are not read off the elements.
   [[no_unique_address]] std::conditional_t<kMakes, NameList, NoNames> names_;
-  std::vector<Owned<T>> made_;            // the made elements by position, once any is
-  mutable names::NameSlots slots_;        // the hash index, for large collections
+  std::vector<Owned<T>> made_;  // the made elements by position, once any is
+  // The hash index, for large collections only: most have none.
+  mutable std::unique_ptr<names::NameSlots> slots_;
   mutable std::uint32_t last_found_ = 0;  // where a lookup found a name last
   std::uint32_t forget_next_ = 0;         // after the element Forget dropped last
 };
