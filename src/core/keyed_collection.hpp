@@ -143,7 +143,7 @@ class KeyedCollection {
     if (!found) return false;
     const std::size_t position = *found;
     if constexpr (kMakes) names_.Erase(position);
-    if (position < made_.size()) made_.erase(made_.begin() + static_cast<std::ptrdiff_t>(position));
+    if (position < made_.size()) made_.erase(position);
     slots_.reset();
     return true;
   }
@@ -161,10 +161,7 @@ class KeyedCollection {
     forget_next_ = static_cast<std::uint32_t>(position + 1);
     made_[position] = Owned<T>();
     // Once a listing let go of all it made, the table goes too.
-    if (forget_next_ == made_.size() &&
-        std::none_of(made_.begin(), made_.end(), [](const Owned<T>& e) { return bool(e); })) {
-      std::vector<Owned<T>>().swap(made_);
-    }
+    if (forget_next_ == made_.size() && !made_.AnyMade()) made_.clear();
   }
 
   // Drops every element, as Remove does.
@@ -326,7 +323,34 @@ class KeyedCollection {
   struct NoNames {};
   // The elements' names, where they are not read off the elements.
   [[no_unique_address]] std::conditional_t<kMakes, NameList, NoNames> names_;
-  std::vector<Owned<T>> made_;  // the made elements by position, once any is
+  // The made elements by position: one pointer while none is made, as
+  // most collections of a large file are between listings.
+  class MadeTable {
+   public:
+    std::size_t size() const { return elements_ ? elements_->size() : 0; }
+    Owned<T>& operator[](std::size_t i) { return (*elements_)[i]; }
+    const Owned<T>& operator[](std::size_t i) const { return (*elements_)[i]; }
+    void reserve(std::size_t count) { Elements().reserve(count); }
+    void resize(std::size_t count) { Elements().resize(count); }
+    void push_back(Owned<T> element) { Elements().push_back(std::move(element)); }
+    void erase(std::size_t i) {
+      elements_->erase(elements_->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    void clear() { elements_.reset(); }
+    bool AnyMade() const {
+      return elements_ && std::any_of(elements_->begin(), elements_->end(),
+                                      [](const Owned<T>& e) { return bool(e); });
+    }
+
+   private:
+    std::vector<Owned<T>>& Elements() {
+      if (!elements_) elements_ = std::make_unique<std::vector<Owned<T>>>();
+      return *elements_;
+    }
+
+    std::unique_ptr<std::vector<Owned<T>>> elements_;
+  };
+  MadeTable made_;
   // The hash index, for large collections only: most have none.
   mutable std::unique_ptr<names::NameSlots> slots_;
   mutable std::uint32_t last_found_ = 0;  // where a lookup found a name last
