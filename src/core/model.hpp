@@ -28,8 +28,8 @@ class clsKey;
 
 namespace detail {
 using KeyBlock = ObjectBlock<clsKey>;
-// The sections of one load and the key names they share.
-using SectionBlock = ObjectBlock<clsSection, LoadedNames>;
+// Sections of one load, and the key names every block of the load shares.
+using SectionBlock = ObjectBlock<clsSection, std::shared_ptr<LoadedNames>>;
 // Makes the key objects of count names in one block of memory, one a call.
 class KeyBatch {
  public:
@@ -146,7 +146,7 @@ class clsSections final : public Node {
   // The same, raising errSectionNotFound as Item does.
   clsSection& Element(const String& sName);
   // Takes the first section of a name the store told, with its key names,
-  // made in the load's block.
+  // made in a block of the load.
   void AddLoaded(detail::SectionBlock& block, String name,
                  const std::vector<std::u16string_view>& keys);
 
@@ -215,7 +215,7 @@ class clsKeys final : public Node {
 };
 
 // One section: its name and its keys, in one allocation (a load's sections
-// share one).
+// share blocks of them).
 class clsSection final : public Node {
  public:
   const String& Name() const { return name_; }
@@ -227,7 +227,7 @@ class clsSection final : public Node {
   friend class clsSections;
   friend class clsKeys;
   friend class clsKey;
-  friend class detail::ObjectBlock<clsSection, detail::LoadedNames>;
+  friend class detail::ObjectBlock<clsSection, std::shared_ptr<detail::LoadedNames>>;
 
   clsSection(clsSections& parent, String name);
   ~clsSection() override;

@@ -6,7 +6,7 @@
 
 namespace corvane::detail {
 
-// The memory of objects made together (a listing's keys, a load's
+// The memory of objects made together (a listing's keys, a run of a load's
 // sections): one allocation rather than one each, and what they all use
 // (Shared), kept as long as any of them lives. Each object gives its part
 // back when it is deleted (a destroying operator delete calls Delete); the

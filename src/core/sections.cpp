@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <memory>
+
 #include "core/keyed_collection.hpp"
 #include "core/messages.hpp"
 #include "core/model.hpp"
@@ -8,7 +11,7 @@ namespace corvane {
 
 // Builds the tree of names as the store tells it: each section with its
 // keys, a repeated header reduced to its first occurrence. The sections
-// are made in one block, which holds their key names too.
+// are made in blocks of many, which share the load's key names.
 class clsSections::Loader final : public TreeBuilder {
  public:
   explicit Loader(clsSections& sections) : sections_(sections) {}
@@ -20,24 +23,35 @@ class clsSections::Loader final : public TreeBuilder {
 
   void Expect(std::size_t sections) override {
     sections_.elements_.Reserve(sections);
-    Renew(sections);
+    expected_ = sections;
   }
 
   void Section(String name, const std::vector<std::u16string_view>& keys) override {
-    // A store that told more sections than it expected gets another block.
-    if (block_->Full()) Renew(1);
+    if (!block_ || block_->Full()) Renew();
     sections_.AddLoaded(*block_, std::move(name), keys);
   }
 
  private:
-  void Renew(std::size_t sections) {
-    detail::SectionBlock* const block = detail::SectionBlock::Make(sections);
+  // Blocks this small come from memory the allocator has at hand; one
+  // block for a large file would be fresh pages of the system at every
+  // open, which cost more to touch than the objects cost to make.
+  static constexpr std::size_t kSectionsPerBlock = 256;
+
+  // The next block, sized for the sections still expected (at least one:
+  // a store may tell more than it said).
+  void Renew() {
+    const std::size_t room = std::clamp<std::size_t>(expected_, 1, kSectionsPerBlock);
+    detail::SectionBlock* const block = detail::SectionBlock::Make(room);
+    block->shared() = names_;
     if (block_) block_->Release();
     block_ = block;
+    expected_ -= std::min(expected_, room);
   }
 
   clsSections& sections_;
+  const std::shared_ptr<detail::LoadedNames> names_ = std::make_shared<detail::LoadedNames>();
   detail::SectionBlock* block_ = nullptr;
+  std::size_t expected_ = 0;  // sections the store said are still to come
 };
 
 clsSections::clsSections(clsCorvane& parent)
@@ -60,7 +74,7 @@ void clsSections::AddLoaded(detail::SectionBlock& block, String name,
   clsSection* const made =
       block.MakeNext([&](void* where) { return new (where) clsSection(*this, std::move(name)); });
   Owned<clsSection> section(made);
-  section->keys_.elements_.AddLoaded(block.shared(), keys);
+  section->keys_.elements_.AddLoaded(*block.shared(), keys);
   // The store tells only the first section of a name.
   elements_.AddFirst(std::move(section));
 }

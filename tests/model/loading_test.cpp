@@ -210,9 +210,9 @@ TEST_F(Tree, SectionsWithTheSameKeysChangeAlone) {
   EXPECT_EQ(file->GetSection(u"g")->Keys()->Item(u"J")->Value(), u"3");
 }
 
-// A load's sections and their key names live in one block: a section held
-// across a refresh and a release of everything else keeps its names,
-// however the file changed since.
+// A load's sections live in blocks that share the load's key names: a
+// section held across a refresh and a release of everything else keeps its
+// names, however the file changed since.
 TEST_F(Tree, ASectionHeldAloneKeepsTheNamesItWasLoadedWith) {
   Ref<clsCorvane> file = Open(u"[a]\nk=1\nj=2\n[b]\nk=3\nj=4");
   Ref<clsKeys> keys = file->GetSection(u"b")->Keys();
