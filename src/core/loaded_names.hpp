@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <new>
@@ -90,11 +89,9 @@ class LoadedNames {
   String units_;                     // every spelling once, one after another
   std::vector<std::uint32_t> ends_;  // where each spelling ends
   names::NameSlots slots_;           // the spellings by hash, to find a repeat
-  // The runs: a deque grows without moving what it holds, so a large load
-  // never has two copies at once.
-  std::deque<std::uint32_t> ids_;
-  std::size_t run_ = 0;           // where the current run begins
-  std::size_t previous_run_ = 0;  // where the one before it begins
+  std::vector<std::uint32_t> ids_;   // the runs
+  std::size_t run_ = 0;              // where the current run begins
+  std::size_t previous_run_ = 0;     // where the one before it begins
 };
 
 }  // namespace corvane::detail
