@@ -10,7 +10,9 @@
 
 #include "core/byte_array.hpp"
 #include "core/keyed_collection.hpp"
+#include "core/loaded_names.hpp"
 #include "core/node.hpp"
+#include "core/object_block.hpp"
 #include "core/store.hpp"
 #include "core/text.hpp"
 
@@ -25,8 +27,9 @@ class clsSection;
 class clsKey;
 
 namespace detail {
-// The memory of key objects made together; freed with the last of them.
-struct KeyBlock;
+using KeyBlock = ObjectBlock<clsKey>;
+// Sections of one load, and the key names every block of the load shares.
+using SectionBlock = ObjectBlock<clsSection, std::shared_ptr<LoadedNames>>;
 // Makes the key objects of count names in one block of memory, one a call.
 class KeyBatch {
  public:
@@ -39,7 +42,6 @@ class KeyBatch {
  private:
   clsSection& section_;
   KeyBlock* block_;
-  std::size_t made_ = 0;
 };
 // Makes the key objects of names that a keys collection holds: one alone,
 // or all of a listing's at once.
@@ -143,8 +145,10 @@ class clsSections final : public Node {
   clsSection* Find(const String& sName);
   // The same, raising errSectionNotFound as Item does.
   clsSection& Element(const String& sName);
-  // Takes the first section of a name the store told, with its key names.
-  void AddLoaded(String name, const std::vector<std::u16string_view>& keys);
+  // Takes the first section of a name the store told, with its key names,
+  // made in a block of the load.
+  void AddLoaded(detail::SectionBlock& block, String name,
+                 const std::vector<std::u16string_view>& keys);
 
   clsCorvane& parent_;
   // Mutable: a listing makes the elements it finds unmade.
@@ -210,7 +214,8 @@ class clsKeys final : public Node {
   mutable detail::KeyedCollection<clsKey, detail::KeyMaker> elements_;
 };
 
-// One section: its name and its keys, in one allocation.
+// One section: its name and its keys, in one allocation (a load's sections
+// share blocks of them).
 class clsSection final : public Node {
  public:
   const String& Name() const { return name_; }
@@ -222,14 +227,17 @@ class clsSection final : public Node {
   friend class clsSections;
   friend class clsKeys;
   friend class clsKey;
+  friend class detail::ObjectBlock<clsSection, std::shared_ptr<detail::LoadedNames>>;
 
   clsSection(clsSections& parent, String name);
   ~clsSection() override;
+  // A section made in a block gives its memory back to the block.
+  static void operator delete(clsSection* section, std::destroying_delete_t);
 
-  clsSections& Parent() const { return parent_; }
+  clsSections& Parent() const { return static_cast<clsSections&>(*Pinned()); }
 
   String name_;
-  clsSections& parent_;
+  detail::SectionBlock* block_ = nullptr;  // null for a section made alone
   mutable clsKeys keys_;
 };
 
@@ -248,6 +256,7 @@ class clsKey final : public Node {
   friend class clsKeys;
   friend class detail::KeyBatch;
   friend struct detail::KeyMaker;
+  friend class detail::ObjectBlock<clsKey>;
 
   clsKey(clsSection& parent, std::u16string_view name);
   ~clsKey() override;
@@ -255,9 +264,9 @@ class clsKey final : public Node {
   static void operator delete(clsKey* key, std::destroying_delete_t);
 
   void Unheld() override;
+  clsSection& Parent() const { return static_cast<clsSection&>(*Pinned()); }
 
   String name_;
-  clsSection& parent_;
   detail::KeyBlock* block_ = nullptr;  // null for a key made alone
 };
 

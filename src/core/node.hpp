@@ -32,6 +32,9 @@ class Node {
   Node(Node& parent, MemberOfParent) : parent_(&parent), owned_(true) {}
   virtual ~Node() = default;
 
+  // The object this one pins; the derived classes know its type.
+  Node* Pinned() const { return parent_; }
+
   // Called when the last hold besides the owner's goes; the object may ask
   // its owner to drop it, which frees it.
   virtual void Unheld() {}

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <memory>
+
 #include "core/keyed_collection.hpp"
 #include "core/messages.hpp"
 #include "core/model.hpp"
@@ -7,19 +10,48 @@
 namespace corvane {
 
 // Builds the tree of names as the store tells it: each section with its
-// keys, a repeated header reduced to its first occurrence.
+// keys, a repeated header reduced to its first occurrence. The sections
+// are made in blocks of many, which share the load's key names.
 class clsSections::Loader final : public TreeBuilder {
  public:
   explicit Loader(clsSections& sections) : sections_(sections) {}
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
+  ~Loader() {
+    if (block_) block_->Release();
+  }
 
-  void Expect(std::size_t sections) override { sections_.elements_.Reserve(sections); }
+  void Expect(std::size_t sections) override {
+    sections_.elements_.Reserve(sections);
+    expected_ = sections;
+  }
 
   void Section(String name, const std::vector<std::u16string_view>& keys) override {
-    sections_.AddLoaded(std::move(name), keys);
+    if (!block_ || block_->Full()) Renew();
+    sections_.AddLoaded(*block_, std::move(name), keys);
   }
 
  private:
+  // Blocks this small come from memory the allocator has at hand; one
+  // block for a large file would be fresh pages of the system at every
+  // open, which cost more to touch than the objects cost to make.
+  static constexpr std::size_t kSectionsPerBlock = 256;
+
+  // The next block, sized for the sections still expected (at least one:
+  // a store may tell more than it said).
+  void Renew() {
+    const std::size_t room = std::clamp<std::size_t>(expected_, 1, kSectionsPerBlock);
+    detail::SectionBlock* const block = detail::SectionBlock::Make(room);
+    block->shared() = names_;
+    if (block_) block_->Release();
+    block_ = block;
+    expected_ -= std::min(expected_, room);
+  }
+
   clsSections& sections_;
+  const std::shared_ptr<detail::LoadedNames> names_ = std::make_shared<detail::LoadedNames>();
+  detail::SectionBlock* block_ = nullptr;
+  std::size_t expected_ = 0;  // sections the store said are still to come
 };
 
 clsSections::clsSections(clsCorvane& parent)
@@ -37,9 +69,12 @@ void clsSections::Refresh() {
   });
 }
 
-void clsSections::AddLoaded(String name, const std::vector<std::u16string_view>& keys) {
-  Owned<clsSection> section(new clsSection(*this, std::move(name)));
-  section->keys_.AddLoaded(keys);
+void clsSections::AddLoaded(detail::SectionBlock& block, String name,
+                            const std::vector<std::u16string_view>& keys) {
+  clsSection* const made =
+      block.MakeNext([&](void* where) { return new (where) clsSection(*this, std::move(name)); });
+  Owned<clsSection> section(made);
+  section->keys_.elements_.AddLoaded(*block.shared(), keys);
   // The store tells only the first section of a name.
   elements_.AddFirst(std::move(section));
 }

@@ -182,22 +182,33 @@ std::vector<String> KeyNames(const Document& document, const String& section) {
 
 void LoadTree(const Document& document, TreeBuilder& builder) {
   document.Visit([&](const auto& index) {
+    using View = TextView<UnitOf<decltype(index)>>;
     // Every section's names decode into the same buffers, reused.
     String decoded;
     std::vector<std::size_t> ends;
     std::vector<std::u16string_view> keys;
+    // The key names of this section and of the last decoded, as the file
+    // spells them: sections mostly repeat the keys of the one before, whose
+    // decoded names then serve again.
+    std::vector<View> spelt;
+    std::vector<View> decoded_spelt;
     builder.Expect(index.SectionCount());
     index.ForEachFirstNamedSection([&](const auto name, std::size_t section) {
-      decoded.clear();
-      ends.clear();
-      index.ForEachKeyName(section, [&](const auto key) {
-        AppendDecoded(key, decoded);
-        ends.push_back(decoded.size());
-      });
-      keys.clear();
-      for (std::size_t i = 0; i < ends.size(); ++i) {
-        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-        keys.emplace_back(decoded.data() + begin, ends[i] - begin);
+      spelt.clear();
+      index.ForEachKeyName(section, [&](const View key) { spelt.push_back(key); });
+      if (spelt != decoded_spelt) {
+        decoded.clear();
+        ends.clear();
+        for (const View key : spelt) {
+          AppendDecoded(key, decoded);
+          ends.push_back(decoded.size());
+        }
+        keys.clear();
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+          const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+          keys.emplace_back(decoded.data() + begin, ends[i] - begin);
+        }
+        std::swap(spelt, decoded_spelt);
       }
       String section_name;
       AppendDecoded(name, section_name);

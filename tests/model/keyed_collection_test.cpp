@@ -173,5 +173,32 @@ TEST(KeyedCollection, AFailedMakeLeavesTheNameForTheNextRequest) {
   EXPECT_EQ(c.Find(u"KEY")->Name(), u"key");
 }
 
+// Collections loaded together take their names from one load, sharing the
+// run of one another's where the names are the same; each change to one
+// copies its names first, so that the others keep theirs.
+TEST(KeyedCollection, LoadedNamesAreSharedUntilACollectionChanges) {
+  const auto make = [](std::u16string_view name) {
+    return Owned<Element>(new Element(String(name)));
+  };
+  detail::LoadedNames load;
+  std::vector<std::unique_ptr<LazyCollection>> loaded;
+  const std::vector<std::vector<std::u16string_view>> told = {
+      {u"k", u"j"}, {u"k", u"j"}, {u"x"}, {u"k", u"j"}, {u"K", u"k", u"x", u"X"}, {}, {}};
+  for (const auto& names : told) {
+    loaded.push_back(std::make_unique<LazyCollection>(kOwner, make));
+    loaded.back()->AddLoaded(load, names);
+  }
+  loaded[1]->Add(String(u"new"));
+  loaded[3]->Remove(u"J");
+  loaded[6]->Add(String(u"only"));
+  std::vector<std::vector<String>> held;
+  for (const auto& c : loaded) held.push_back(Names(*c));
+  EXPECT_EQ(held,
+            (std::vector<std::vector<String>>{
+                {u"k", u"j"}, {u"k", u"j", u"new"}, {u"x"}, {u"k"}, {u"K", u"x"}, {}, {u"only"}}));
+  EXPECT_EQ(loaded[0]->Find(u"J")->Name(), u"j");
+  EXPECT_EQ(loaded[4]->HeldName(u"k"), u"K");
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -174,6 +174,82 @@ TEST_F(Tree, RefreshingKeysOfASectionTheFileLostEmptiesThem) {
   EXPECT_EQ(keys->Count(), 0);
 }
 
+// The names of every section's keys, in file order.
+std::vector<Names> KeysOfEach(const Ref<clsCorvane>& file) {
+  std::vector<Names> keys;
+  for (const auto& section : file->Sections()->NewEnum()) keys.push_back(NamesOf(section->Keys()));
+  return keys;
+}
+
+// Sections that hold the same keys share one copy of their names; each
+// still changes alone, and a section with other names, or the same in
+// another spelling or order, keeps its own.
+TEST_F(Tree, SectionsWithTheSameKeysChangeAlone) {
+  Ref<clsCorvane> file = Open(
+      u"[a]\nk=1\nj=2\n[b]\nk=3\nj=4\n[c]\nk=5\nj=6\n[d]\nK=7\nj=8\n[e]\nj=9\nk=0\n"
+      u"[f]\nk=1\n[g]\nk=2\nj=3\nk=4\n[h]\nk=5\nj=6");
+  ASSERT_EQ(KeysOfEach(file), (std::vector<Names>{{u"k", u"j"},
+                                                  {u"k", u"j"},
+                                                  {u"k", u"j"},
+                                                  {u"K", u"j"},
+                                                  {u"j", u"k"},
+                                                  {u"k"},
+                                                  {u"k", u"j"},
+                                                  {u"k", u"j"}}));
+  file->GetSection(u"b")->Keys()->Add(u"new", u"v");
+  file->GetSection(u"c")->Keys()->Remove(u"K");
+  file->GetSection(u"h")->Keys()->Refresh();
+  EXPECT_EQ(KeysOfEach(file), (std::vector<Names>{{u"k", u"j"},
+                                                  {u"k", u"j", u"new"},
+                                                  {u"j"},
+                                                  {u"K", u"j"},
+                                                  {u"j", u"k"},
+                                                  {u"k"},
+                                                  {u"k", u"j"},
+                                                  {u"k", u"j"}}));
+  EXPECT_EQ(file->GetSection(u"g")->Keys()->Item(u"J")->Value(), u"3");
+}
+
+// A load's sections live in blocks that share the load's key names: a
+// section held across a refresh and a release of everything else keeps its
+// names, however the file changed since.
+TEST_F(Tree, ASectionHeldAloneKeepsTheNamesItWasLoadedWith) {
+  Ref<clsCorvane> file = Open(u"[a]\nk=1\nj=2\n[b]\nk=3\nj=4");
+  Ref<clsKeys> keys = file->GetSection(u"b")->Keys();
+  store->Put(kPath, u"[other]\nx=1");
+  file->Sections()->Refresh();
+  EXPECT_EQ(NamesOf(file->Sections()), (Names{u"other"}));
+  file = {};
+  EXPECT_EQ(NamesOf(keys), (Names{u"k", u"j"}));
+  keys->Add(u"added", u"2");
+  EXPECT_EQ(NamesOf(keys), (Names{u"k", u"j", u"added"}));
+}
+
+// A store whose load tells more sections than it said it would.
+class UnderCountingStore final : public MemoryStore {
+ public:
+  FileState LoadTree(const String& path, TreeBuilder& builder) override {
+    builder.Expect(1);
+    for (const String& section : SectionNames(path)) {
+      const std::vector<String> keys = KeyNames(path, section);
+      builder.Section(section, std::vector<std::u16string_view>(keys.begin(), keys.end()));
+    }
+    return {};
+  }
+};
+
+TEST(TreeOfAStore, TakesEverySectionTheStoreTells) {
+  auto store = std::make_shared<UnderCountingStore>();
+  auto fileSystem = std::make_shared<FakeFileSystem>();
+  clsHelper helper(store, fileSystem);
+  store->Put(kPath, u"[a]\nk=1\n[b]\nk=2\nj=3\n[c]\nk=4");
+  fileSystem->files.insert(kPath);
+  String path = kPath;
+  Ref<clsCorvane> file = helper.OpenExisting(path);
+  EXPECT_EQ(NamesOf(file->Sections()), (Names{u"a", u"b", u"c"}));
+  EXPECT_EQ(KeysOfEach(file), (std::vector<Names>{{u"k"}, {u"k", u"j"}, {u"k"}}));
+}
+
 TEST_F(Tree, KeysCountOverflowsBeyond32767WhileLookupAndEnumerationWork) {
   String text = u"[s]\n";
   for (int i = 0; i <= 32767; ++i) {
