@@ -238,8 +238,10 @@ std::vector<std::pair<std::string, std::string>> IniFile::Items(std::string_view
   // key listed whose line another program took away before its value was
   // read, and none read from a later file than the names.
   const IniFile held(std::make_unique<Impl>(*impl_, impl_->HeldServices()));
+  std::vector<std::string> keys = held.Keys(section);
   std::vector<std::pair<std::string, std::string>> items;
-  for (std::string& key : held.Keys(section)) {
+  items.reserve(keys.size());
+  for (std::string& key : keys) {
     if (std::optional<std::string> value = held.Get(section, key)) {
       items.emplace_back(std::move(key), std::move(*value));
     }
