@@ -109,19 +109,21 @@ std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
   return key->name;
 }
 
-// Whether the line (with its line ending) is the key's (wanted, trimmed).
+// How the line (with its line ending) reads as a key, where it is the
+// key's (wanted, trimmed); none for any other line.
 template <class Unit>
-bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
+std::optional<LineKey<Unit>> KeyOfLineOf(TextView<Unit> line, TextView<Unit> wanted) {
   // A fold keeps a name's length: a line of the key starts, after its
   // blanks, with as many units equal to wanted's. Most lines are another
   // key's and fail there, before their name is read.
   const std::size_t begin = BlanksAtStart(line);
   if (line.size() - begin < wanted.size() ||
       !EqualsIgnoringCase(line.substr(begin, wanted.size()), wanted)) {
-    return false;
+    return std::nullopt;
   }
-  const std::optional<TextView<Unit>> name = NameLineAnswersTo(line);
-  return name && EqualsIgnoringCase(*name, wanted);
+  const std::optional<LineKey<Unit>> key = KeyOfLine(line);
+  if (!key || !EqualsIgnoringCase(key->name, wanted)) return std::nullopt;
+  return key;
 }
 
 // A state of kNotYetKnown (0) for each of count sections. The standard
@@ -365,7 +367,8 @@ bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
 }
 
 template <class Unit>
-std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key) const {
+std::optional<KeyLineFound<Unit>> Index<Unit>::FindKeyLine(std::size_t section,
+                                                           TextView<Unit> key) const {
   const TextView<Unit> wanted = Trim(key);
   const SectionSpan& span = sections_[section];
   // The line with its ending: finding where its text ends costs more than
@@ -373,18 +376,19 @@ std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextVie
   // The line found last, and the one after it, before a scan.
   const std::size_t after_last = next_key_line_guess_.load(std::memory_order_relaxed);
   for (const std::size_t guess : {after_last, after_last - 1}) {
-    if (guess >= span.first && guess < span.last && IsLineOfKey(LineWithEnding(guess), wanted) &&
-        KeyNamesDiffer(section)) {
+    if (guess < span.first || guess >= span.last) continue;
+    const std::optional<LineKey<Unit>> found = KeyOfLineOf(LineWithEnding(guess), wanted);
+    if (found && KeyNamesDiffer(section)) {
       next_key_line_guess_.store(guess + 1, std::memory_order_relaxed);
-      return guess;
+      return KeyLineFound<Unit>{guess, *found};
     }
   }
   for (std::size_t line = span.first; line < span.last; ++line) {
-    if (IsLineOfKey(LineWithEnding(line), wanted)) {
+    if (const std::optional<LineKey<Unit>> found = KeyOfLineOf(LineWithEnding(line), wanted)) {
       next_key_line_guess_.store(line + 1, std::memory_order_relaxed);
       // The section is learnt now, so that the next look takes the guess.
       KeyNamesDiffer(section);
-      return line;
+      return KeyLineFound<Unit>{line, *found};
     }
   }
   return std::nullopt;
@@ -410,14 +414,13 @@ bool Index<Unit>::SpacedKeyLines(std::size_t section) const {
 
 template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
-  const std::optional<std::size_t> line = FindKeyLine(section, key);
-  if (!line) return std::nullopt;
-  const TextView<Unit> text = LineText(*line);
-  const std::size_t equals = text.find(Unit('='));
+  const std::optional<KeyLineFound<Unit>> found = FindKeyLine(section, key);
   // A bare line is the key's first line for a write or a delete, yet no
   // key for a read: the key reads as missing, as the platform's does.
-  if (equals == TextView<Unit>::npos) return std::nullopt;
-  return Unquote(Trim(UpToNul(text.substr(equals + 1))));
+  if (!found || !found->key.has_equals) return std::nullopt;
+  const LineSpan span = Line(found->line);
+  const std::size_t value_begin = span.begin + found->key.delimiter + 1;
+  return Unquote(Trim(UpToNul(text_.substr(value_begin, span.end - value_begin))));
 }
 
 template <class Unit>
@@ -475,17 +478,18 @@ Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_na
     text.append(line).append(ending);
     return KeyAdded(Changed(text_.size(), text_.size(), std::move(text)));
   }
-  if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
+  if (const std::optional<KeyLineFound<Unit>> key_line = FindKeyLine(*found, key_name)) {
     // Only the old value's text is replaced: the key's spelling and spacing stay.
-    const LineSpan span = Line(*key_line);
-    const TextView<Unit> text = LineText(*key_line);
-    const std::size_t equals = text.find(Unit('='));
+    const LineSpan span = Line(key_line->line);
+    const TextView<Unit> text = LineText(key_line->line);
+    const std::size_t equals =
+        key_line->key.has_equals ? key_line->key.delimiter : TextView<Unit>::npos;
     const std::size_t nul = text.substr(0, equals).find(Unit('\0'));
     if (equals == TextView<Unit>::npos || nul != TextView<Unit>::npos) {
       // A bare line is what writes of the key find: it gets the value, right
       // after its name. Where a NUL ends the name, the rest of the line,
       // which no read sees, goes with it, so that the line holds no NUL.
-      const TextView<Unit> name = NameLineAnswersTo(text).value();
+      const TextView<Unit> name = key_line->key.name;
       const std::size_t at = static_cast<std::size_t>(name.data() - text.data()) + name.size();
       const std::size_t end = nul == TextView<Unit>::npos ? at : text.size();
       Text<Unit> added(1, Unit('='));
@@ -544,9 +548,9 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
   // The key's first line goes, bare or not, as reads find it.
-  const std::optional<std::size_t> line = FindKeyLine(*found, key);
+  const std::optional<KeyLineFound<Unit>> line = FindKeyLine(*found, key);
   if (!line) return {};
-  const LineSpan span = Line(*line);
+  const LineSpan span = Line(line->line);
   // A lone CR before the line and the LF of an empty line after it would
   // join into one CR LF, and the lines around would read differently: such
   // empty lines go with the deleted one.

@@ -55,6 +55,13 @@ struct Splice {
 // add is there already.
 enum class EditKind { Unchanged, Changed, Unrepresentable, UnrepresentableValue, Held };
 
+// A key's first line in a section, and how it reads as a key.
+template <class Unit>
+struct KeyLineFound {
+  std::size_t line;
+  LineKey<Unit> key;
+};
+
 template <class Unit>
 struct Edit {
   EditKind kind = EditKind::Unchanged;
@@ -168,10 +175,10 @@ class Index {
  private:
   // The line's key name; none for a comment, a blank line or a line without '='.
   std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
-  // The key's first line in the section: a key line, or a bare line
-  // without '=' whose text is the key's name, as the platform's edits by
-  // name take them.
-  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // The key's first line in the section and how it reads: a key line, or
+  // a bare line without '=' whose text is the key's name, as the
+  // platform's edits by name take them.
+  std::optional<KeyLineFound<Unit>> FindKeyLine(std::size_t section, TextView<Unit> key) const;
   // Whether a new key line of the section is written "k = v": so the
   // section's key lines are, else the file's.
   bool SpacedKeyLines(std::size_t section) const;
