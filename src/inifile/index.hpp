@@ -201,11 +201,13 @@ class Index {
   mutable std::atomic<std::size_t> next_section_guess_ = 0;
   std::size_t line_ending_begin_ = 0;
   std::size_t line_ending_size_ = 0;
-  // Reads by key mostly go through a section's keys in order: the line
-  // after the last found is tried first, where KeyNamesDiffer. Holds the
-  // last found line plus one, and what is known of each section's names.
-  mutable std::atomic<std::size_t> next_key_line_guess_ = 0;
-  // Shared with an index made by a splice that keeps every key's name.
+  // Reads by key mostly ask for one key again, or go through a section's
+  // keys in order: the key line found last is tried first, by the name
+  // kept of it, then the line after it, where KeyNamesDiffer. One word
+  // (a KeyLineGuess of index.cpp), so that a thread reads it whole.
+  mutable std::atomic<std::uint64_t> key_line_guess_ = 0;
+  // What is known of each section's names, shared with an index made by
+  // a splice that keeps every key's name.
   enum KeyNames : std::uint8_t { kNotYetKnown, kAllDiffer, kSomeRepeat };
   std::shared_ptr<std::atomic<std::uint8_t>[]> key_names_;
 };

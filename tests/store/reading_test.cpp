@@ -316,6 +316,13 @@ std::string LongSectionWithARepeatAtItsEnd() {
   return text + "k1=again\n";
 }
 
+// A name longer than a read keeps of the line it found, and one far
+// from its '=': such a line is read again.
+const std::u16string kLongName(200, u'n');
+std::string LinesTooLongToKeep() {
+  return "[s]\n" + std::string(200, 'n') + "=1\nfar" + std::string(20'000, ' ') + "=2\nb=3\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, ReadsInARowTest,
     ::testing::Values(
@@ -347,12 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
                          {u"s", u"j", u"0"},
                          {u"t", u"k", u"2"},
                          {u"t", u"j", std::nullopt}}},
-        ReadsInARowCase{"a_long_section",
-                        LongSectionWithARepeatAtItsEnd(),
-                        {{u"s", u"k0", u"0"},
-                         {u"s", u"k1", u"1"},
-                         {u"s", u"k69", u"69"},
-                         {u"s", u"k1", u"1"}}}),
+        ReadsInARowCase{
+            "a_long_section",
+            LongSectionWithARepeatAtItsEnd(),
+            {{u"s", u"k0", u"0"}, {u"s", u"k1", u"1"}, {u"s", u"k69", u"69"}, {u"s", u"k1", u"1"}}},
+        ReadsInARowCase{"lines_too_long_to_keep",
+                        LinesTooLongToKeep(),
+                        {{u"s", kLongName.c_str(), u"1"},
+                         {u"s", kLongName.c_str(), u"1"},
+                         {u"s", u"far", u"2"},
+                         {u"s", u"far", u"2"},
+                         {u"s", u"b", u"3"},
+                         {u"s", kLongName.c_str(), u"1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bare line reads as a missing key, yet is a line a delete of its name takes.
