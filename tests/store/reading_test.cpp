@@ -358,6 +358,14 @@ INSTANTIATE_TEST_SUITE_P(
             "a_long_section",
             LongSectionWithARepeatAtItsEnd(),
             {{u"s", u"k0", u"0"}, {u"s", u"k1", u"1"}, {u"s", u"k69", u"69"}, {u"s", u"k1", u"1"}}},
+        ReadsInARowCase{"names_beyond_ascii_in_any_place",
+                        "[Gr\xC3\xB6\xC3\x9F"
+                        "e]\nabcd\xC3\xA9"
+                        "fgh=1\n\xC3\xA9"
+                        "bcdefgh=2\n",
+                        {{u"Gr\u00f6\u00dfe", u"abcd\u00c9fgh", u"1"},
+                         {u"GR\u00d6\u00dfE", u"\u00c9BCDEFGH", u"2"},
+                         {u"gr\u00f6\u00dfe", u"abcdefgh", std::nullopt}}},
         ReadsInARowCase{"lines_too_long_to_keep",
                         LinesTooLongToKeep(),
                         {{u"s", kLongName.c_str(), u"1"},
