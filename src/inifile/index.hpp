@@ -122,6 +122,49 @@ class Index {
       if (const std::optional<TextView<Unit>> name = KeyNameOf(line)) visit(*name);
     }
   }
+  // Calls visit(name) as ForEachKeyName does, for the first line of each
+  // name alone. One pass reads each line's name once, and learns on the
+  // way what KeyNamesDiffer tells, where that is not known yet.
+  template <class Visit>
+  void ForEachFirstKeyName(std::size_t section, Visit&& visit) const {
+    std::atomic<std::uint8_t>& known = key_names_[section];
+    if (known.load(std::memory_order_relaxed) == kAllDiffer) {
+      ForEachKeyName(section, visit);
+      return;
+    }
+    const SectionSpan& span = sections_[section];
+    // Each name a line answers to, bare lines' and comments' too, and
+    // whether a key line of it was visited.
+    struct Seen {
+      TextView<Unit> name;
+      bool visited;
+    };
+    std::vector<Seen> seen;
+    seen.reserve(span.last - span.first);
+    names::NameSlots slots;
+    slots.Reset(span.last - span.first, 1);
+    bool differ = true;
+    for (std::size_t line = span.first; line < span.last; ++line) {
+      const std::optional<LineKey<Unit>> key = KeyOfLine(LineWithEnding(line));
+      if (!key) continue;
+      const bool listed = IsListedKey(*key);
+      const std::size_t hash = FoldedHash(key->name);
+      const std::optional<std::size_t> before = slots.Find(
+          hash, [&](std::size_t at) { return EqualsIgnoringCase(seen[at].name, key->name); });
+      if (!before) {
+        slots.Enter(seen.size(), hash);
+        seen.push_back({key->name, listed});
+        if (listed) visit(key->name);
+        continue;
+      }
+      differ = false;
+      if (listed && !seen[*before].visited) {
+        seen[*before].visited = true;
+        visit(key->name);
+      }
+    }
+    known.store(differ ? kAllDiffer : kSomeRepeat, std::memory_order_relaxed);
+  }
   // Whether no two lines of the section answer to one key name, so that
   // any line of a key is its first; learnt once per section.
   bool KeyNamesDiffer(std::size_t section) const;

@@ -143,28 +143,6 @@ void List(TextView<Unit> name, NamesUtf8& listing) {
   }
 }
 
-// The section's lines hold a key name twice, as one key to the tree.
-template <class Index>
-void ForEachFirstKeyName(const Index& index, std::size_t section, auto&& visit) {
-  if (index.KeyNamesDiffer(section)) {
-    index.ForEachKeyName(section, visit);
-    return;
-  }
-  using View = TextView<UnitOf<Index>>;
-  std::vector<View> seen;
-  names::NameSlots slots;
-  slots.Reset(index.KeyNameBound(section), 1);
-  index.ForEachKeyName(section, [&](const View name) {
-    const std::size_t hash = FoldedHash(name);
-    if (slots.Find(hash, [&](std::size_t at) { return EqualsIgnoringCase(seen[at], name); })) {
-      return;
-    }
-    slots.Enter(seen.size(), hash);
-    seen.push_back(name);
-    visit(name);
-  });
-}
-
 template <class Unit>
 Edit<Unit> Refused() {
   return {EditKind::Unrepresentable, {}};
@@ -306,7 +284,7 @@ NamesUtf8 KeyNamesUtf8(const Document& document, std::string_view section) {
     if (!found) return listing;
     listing.section_held = true;
     listing.names.reserve(index.KeyNameBound(*found));
-    ForEachFirstKeyName(index, *found, [&](const TextView<Unit> name) { List(name, listing); });
+    index.ForEachFirstKeyName(*found, [&](const TextView<Unit> name) { List(name, listing); });
     return listing;
   });
 }

@@ -376,6 +376,62 @@ INSTANTIATE_TEST_SUITE_P(
                          {u"s", kLongName.c_str(), u"1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The UTF-8 listing of a section's keys holds each name once, at its first
+// key line, and reads after it still find each key's first line, bare or not.
+struct ListingCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> listed;                                        // of [s]
+  std::vector<std::pair<std::string, std::optional<std::string>>> reads;  // of [s], after it
+};
+
+class ListingThenReadsTest : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingThenReadsTest, ListFirstNamesAndReadFirstLines) {
+  const ListingCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir.path() / "f.ini", c.bytes);
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+  EXPECT_EQ(store.KeyNamesUtf8(path, "s").names, c.listed);
+  for (const auto& [key, value] : c.reads) {
+    EXPECT_EQ(store.LookUpUtf8(path, "s", key).value, value) << key;
+  }
+}
+
+std::string LongSectionOfOtherNames() {
+  std::string text = "[s]\n";
+  for (int i = 0; i < 70; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ListingThenReadsTest,
+    ::testing::Values(ListingCase{"a_bare_line_before_the_key_line",
+                                  "[s]\na\nA=1\nb=2\na=3\n",
+                                  {"A", "b"},
+                                  {{"a", std::nullopt}, {"b", "2"}, {"A", std::nullopt}}},
+                      ListingCase{
+                          "a_comment_named_like_a_key", "[s]\n;a=1\na=2\n", {"a"}, {{"a", "2"}}},
+                      ListingCase{"a_repeat_in_other_case",
+                                  "[s]\nK=1\nj=2\nk=3\n",
+                                  {"K", "j"},
+                                  {{"k", "1"}, {"j", "2"}, {"K", "1"}}},
+                      ListingCase{"names_that_differ",
+                                  "[s]\na=1\nb=2\nc=3\n",
+                                  {"a", "b", "c"},
+                                  {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"b", "2"}}},
+                      ListingCase{"a_long_section_of_other_names",
+                                  LongSectionOfOtherNames(),
+                                  [] {
+                                    std::vector<std::string> names;
+                                    for (int i = 0; i < 70; ++i)
+                                      names.push_back("k" + std::to_string(i));
+                                    return names;
+                                  }(),
+                                  {{"k0", "0"}, {"k1", "1"}, {"k69", "69"}, {"k68", "68"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A bare line reads as a missing key, yet is a line a delete of its name takes.
 TEST(Reading, ALookUpTellsABareLineFromAMissingKey) {
   TempDir dir;
