@@ -13,6 +13,14 @@
 namespace corvane::testing {
 namespace {
 
+// A store over a file of these bytes, in a directory of its own.
+struct FileInStore {
+  explicit FileInStore(const std::string& bytes) { WriteBytes(dir.path() / "f.ini", bytes); }
+  TempDir dir;
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+};
+
 using namespace std::string_literals;
 
 class ReadingFixture : public ::testing::Test {
@@ -161,10 +169,9 @@ class ReadingRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ReadingRuleTest, ReadsAsThePlatform) {
   const RuleCase& c = GetParam();
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", c.bytes);
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file(c.bytes);
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   EXPECT_EQ(store.SectionNames(path), c.sections);
   EXPECT_EQ(store.KeyNames(path, c.section), c.keys);
   const NullableString value = store.ReadString(path, c.section, c.key);
@@ -298,10 +305,9 @@ class ReadsInARowTest : public ::testing::TestWithParam<ReadsInARowCase> {};
 
 TEST_P(ReadsInARowTest, FindTheFirstLineOfEachKey) {
   const ReadsInARowCase& c = GetParam();
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", c.bytes);
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file(c.bytes);
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   for (const auto& [section, key, value] : c.reads) {
     const NullableString expected =
         value ? NullableString(String(*value)) : NullableString(std::nullopt);
@@ -310,11 +316,14 @@ TEST_P(ReadsInARowTest, FindTheFirstLineOfEachKey) {
   }
 }
 
-std::string LongSectionWithARepeatAtItsEnd() {
+// A section of 70 keys, "k0=0" to "k69=69".
+std::string LongSectionOfOtherNames() {
   std::string text = "[s]\n";
   for (int i = 0; i < 70; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-  return text + "k1=again\n";
+  return text;
 }
+
+std::string LongSectionWithARepeatAtItsEnd() { return LongSectionOfOtherNames() + "k1=again\n"; }
 
 // A name longer than a read keeps of the line it found, and one far
 // from its '=': such a line is read again.
@@ -389,20 +398,13 @@ class ListingThenReadsTest : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(ListingThenReadsTest, ListFirstNamesAndReadFirstLines) {
   const ListingCase& c = GetParam();
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", c.bytes);
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file(c.bytes);
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   EXPECT_EQ(store.KeyNamesUtf8(path, "s").names, c.listed);
   for (const auto& [key, value] : c.reads) {
     EXPECT_EQ(store.LookUpUtf8(path, "s", key).value, value) << key;
   }
-}
-
-std::string LongSectionOfOtherNames() {
-  std::string text = "[s]\n";
-  for (int i = 0; i < 70; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-  return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -434,10 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A bare line reads as a missing key, yet is a line a delete of its name takes.
 TEST(Reading, ALookUpTellsABareLineFromAMissingKey) {
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", "[s]\nflag\nempty=\n");
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file("[s]\nflag\nempty=\n");
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   const auto held = [&](const char16_t* section, const char16_t* key) {
     const KeyLookup found = store.LookUp(path, section, key);
     return std::pair(found.value, found.line_held);
