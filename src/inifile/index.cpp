@@ -413,32 +413,9 @@ TextView<Unit> Index<Unit>::LineWithEnding(std::size_t line) const {
 }
 
 template <class Unit>
-bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
-  std::atomic<std::uint8_t>& known = key_names_[section];
-  if (const std::uint8_t state = known.load(std::memory_order_relaxed); state != kNotYetKnown) {
-    return state == kAllDiffer;
-  }
-  // Sections of a few dozen lines are learnt on the stack; a longer one is
-  // always scanned.
-  constexpr std::size_t kMaxLines = 64;
-  const SectionSpan& span = sections_[section];
-  bool differ = span.last - span.first <= kMaxLines;
-  // A mark per name seen spares comparing names that cannot be equal; only
-  // then are the names before looked at again.
-  std::uint64_t marks = 0;
-  for (std::size_t line = span.first; differ && line < span.last; ++line) {
-    const std::optional<TextView<Unit>> name = NameLineAnswersTo(LineWithEnding(line));
-    if (!name) continue;
-    const std::uint64_t mark = std::uint64_t{1} << (names::ShortMark(*name) & 63);
-    for (std::size_t before = span.first; (marks & mark) != 0 && differ && before < line;
-         ++before) {
-      const std::optional<TextView<Unit>> seen = NameLineAnswersTo(LineWithEnding(before));
-      differ = !seen || !EqualsIgnoringCase(*seen, *name);
-    }
-    marks |= mark;
-  }
-  known.store(differ ? kAllDiffer : kSomeRepeat, std::memory_order_relaxed);
-  return differ;
+bool Index<Unit>::LearnKeyNames(std::size_t section) const {
+  ForEachFirstKeyName(section, [](TextView<Unit>) {});
+  return key_names_[section].load(std::memory_order_relaxed) == kAllDiffer;
 }
 
 template <class Unit>

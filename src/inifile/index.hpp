@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,75 @@ struct Edit {
   bool adds_key = false;
 };
 
+// The names a pass over a section's lines has seen, to tell a repeat: in
+// a short section a mark per name spares comparing most names, on the
+// stack; a long one's go in a hashed table.
+template <class Unit>
+class SeenNames {
+ public:
+  // Trivial, so that the room for a short section's names costs nothing
+  // until used.
+  struct Entry {
+    const Unit* data;
+    std::size_t size;
+    bool before;   // the name was seen before this look
+    bool visited;  // for the caller: a key line of the name was visited
+    TextView<Unit> name() const { return TextView<Unit>(data, size); }
+  };
+
+  explicit SeenNames(std::size_t bound) : hashed_(bound > kShort) {
+    if (hashed_) {
+      slots_.Reset(bound, 1);
+      long_.reserve(bound);
+    }
+  }
+  SeenNames(const SeenNames&) = delete;
+  SeenNames& operator=(const SeenNames&) = delete;
+
+  // The entry of the name: the one seen before that is one with it, or a
+  // new one.
+  Entry& Find(TextView<Unit> name) { return hashed_ ? FindHashed(name) : FindMarked(name); }
+
+ private:
+  static constexpr std::size_t kShort = 64;  // the most names a section seen on the stack holds
+
+  Entry& FindMarked(TextView<Unit> name) {
+    const auto mark = static_cast<std::uint8_t>(names::ShortMark(name) & (kShort - 1));
+    if ((marks_ & std::uint64_t{1} << mark) != 0) {
+      for (std::size_t at = 0; at < count_; ++at) {
+        if (short_marks_[at] == mark && EqualsIgnoringCase(short_[at].name(), name)) {
+          short_[at].before = true;
+          return short_[at];
+        }
+      }
+    }
+    marks_ |= std::uint64_t{1} << mark;
+    short_marks_[count_] = mark;
+    short_[count_] = {name.data(), name.size(), false, false};
+    return short_[count_++];
+  }
+
+  Entry& FindHashed(TextView<Unit> name) {
+    const std::size_t hash = FoldedHash(name);
+    const std::optional<std::size_t> found = slots_.Find(
+        hash, [&](std::size_t at) { return EqualsIgnoringCase(long_[at].name(), name); });
+    if (found) {
+      long_[*found].before = true;
+      return long_[*found];
+    }
+    slots_.Enter(long_.size(), hash);
+    return long_.emplace_back(Entry{name.data(), name.size(), false, false});
+  }
+
+  bool hashed_;
+  std::uint64_t marks_ = 0;
+  std::size_t count_ = 0;
+  std::array<Entry, kShort> short_;
+  std::array<std::uint8_t, kShort> short_marks_;
+  names::NameSlots slots_;
+  std::vector<Entry> long_;
+};
+
 // The line index of one INI text, built in one pass. It refers to the text
 // it was built from, which must outlive it. Names compare case-insensitively
 // (ASCII); a repeated section or key is addressed by its first occurrence.
@@ -133,33 +203,16 @@ class Index {
       return;
     }
     const SectionSpan& span = sections_[section];
-    // Each name a line answers to, bare lines' and comments' too, and
-    // whether a key line of it was visited.
-    struct Seen {
-      TextView<Unit> name;
-      bool visited;
-    };
-    std::vector<Seen> seen;
-    seen.reserve(span.last - span.first);
-    names::NameSlots slots;
-    slots.Reset(span.last - span.first, 1);
+    // Each name a line answers to, bare lines' and comments' too.
+    SeenNames<Unit> seen(span.last - span.first);
     bool differ = true;
     for (std::size_t line = span.first; line < span.last; ++line) {
       const std::optional<LineKey<Unit>> key = KeyOfLine(LineWithEnding(line));
       if (!key) continue;
-      const bool listed = IsListedKey(*key);
-      const std::size_t hash = FoldedHash(key->name);
-      const std::optional<std::size_t> before = slots.Find(
-          hash, [&](std::size_t at) { return EqualsIgnoringCase(seen[at].name, key->name); });
-      if (!before) {
-        slots.Enter(seen.size(), hash);
-        seen.push_back({key->name, listed});
-        if (listed) visit(key->name);
-        continue;
-      }
-      differ = false;
-      if (listed && !seen[*before].visited) {
-        seen[*before].visited = true;
+      typename SeenNames<Unit>::Entry& entry = seen.Find(key->name);
+      differ = differ && !entry.before;
+      if (IsListedKey(*key) && !entry.visited) {
+        entry.visited = true;
         visit(key->name);
       }
     }
@@ -167,7 +220,10 @@ class Index {
   }
   // Whether no two lines of the section answer to one key name, so that
   // any line of a key is its first; learnt once per section.
-  bool KeyNamesDiffer(std::size_t section) const;
+  bool KeyNamesDiffer(std::size_t section) const {
+    const std::uint8_t known = key_names_[section].load(std::memory_order_relaxed);
+    return known == kNotYetKnown ? LearnKeyNames(section) : known == kAllDiffer;
+  }
   // How many names ForEachKeyName visits at most, to reserve for.
   std::size_t KeyNameBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
@@ -222,6 +278,8 @@ class Index {
   // a bare line without '=' whose text is the key's name, as the
   // platform's edits by name take them.
   std::optional<KeyLineFound<Unit>> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // KeyNamesDiffer's answer, read from the section's lines and kept.
+  bool LearnKeyNames(std::size_t section) const;
   // Whether a new key line of the section is written "k = v": so the
   // section's key lines are, else the file's.
   bool SpacedKeyLines(std::size_t section) const;

@@ -323,6 +323,12 @@ std::string LongSectionOfOtherNames() {
   return text;
 }
 
+std::vector<std::string> LongSectionsNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 70; ++i) names.push_back("k" + std::to_string(i));
+  return names;
+}
+
 std::string LongSectionWithARepeatAtItsEnd() { return LongSectionOfOtherNames() + "k1=again\n"; }
 
 // A name longer than a read keeps of the line it found, and one far
@@ -423,15 +429,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "[s]\na=1\nb=2\nc=3\n",
                                   {"a", "b", "c"},
                                   {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"b", "2"}}},
+                      ListingCase{"names_of_one_length_and_last_letter",
+                                  "[s]\nab=1\nbb=2\nAB=3\n",
+                                  {"ab", "bb"},
+                                  {{"ab", "1"}, {"bb", "2"}, {"AB", "1"}}},
                       ListingCase{"a_long_section_of_other_names",
                                   LongSectionOfOtherNames(),
-                                  [] {
-                                    std::vector<std::string> names;
-                                    for (int i = 0; i < 70; ++i)
-                                      names.push_back("k" + std::to_string(i));
-                                    return names;
-                                  }(),
-                                  {{"k0", "0"}, {"k1", "1"}, {"k69", "69"}, {"k68", "68"}}}),
+                                  LongSectionsNames(),
+                                  {{"k0", "0"}, {"k1", "1"}, {"k69", "69"}, {"k68", "68"}}},
+                      ListingCase{"a_long_section_with_a_repeat_at_its_end",
+                                  LongSectionWithARepeatAtItsEnd(),
+                                  LongSectionsNames(),
+                                  {{"k0", "0"}, {"k1", "1"}, {"k2", "2"}, {"k1", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bare line reads as a missing key, yet is a line a delete of its name takes.
