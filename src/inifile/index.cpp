@@ -138,8 +138,6 @@ std::optional<LineKey<Unit>> ScannedKeyOfLineOf(TextView<Unit> line, TextView<Un
 // found is its name's first in its section.
 class KeyLineGuess {
  public:
-  static constexpr std::uint64_t kNone = 0;
-
   template <class Unit>
   static std::uint64_t Of(std::size_t line, const Unit* line_begin, const LineKey<Unit>& key) {
     const auto name_begin = static_cast<std::size_t>(key.name.data() - line_begin);
