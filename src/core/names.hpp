@@ -126,38 +126,67 @@ constexpr bool FoldedLettersEqual(View<Unit> a, View<Unit> b) {
   return true;
 }
 
-// Whether two texts of one size hold the same bytes, for a short name in
-// two or four loads: the last word overlaps the one before.
-inline bool SameBytes(std::string_view a, std::string_view b) {
-  const auto same = [&]<class Word>(Word, std::size_t at) {
-    Word x;
-    Word y;
-    std::memcpy(&x, a.data() + at, sizeof x);
-    std::memcpy(&y, b.data() + at, sizeof y);
-    return x == y;
-  };
-  const std::size_t size = a.size();
-  if (size > 2 * sizeof(std::uint64_t)) return std::memcmp(a.data(), b.data(), size) == 0;
-  if (size >= sizeof(std::uint64_t)) {
-    return same(std::uint64_t{}, 0) && same(std::uint64_t{}, size - sizeof(std::uint64_t));
-  }
-  if (size >= sizeof(std::uint32_t)) {
-    return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - sizeof(std::uint32_t));
-  }
-  return a == b;
-}
-
-// Whether the names are equal once every letter is folded. A fold keeps
-// the length, so names of other lengths differ.
+// Names are mostly ASCII, and compared eight bytes at a time: a word
+// folds its ASCII capitals at once, lane by lane, a lane being one code
+// unit of the name.
 template <class Unit>
-constexpr bool EqualsIgnoringCase(View<Unit> a, View<Unit> b) {
-  if (a.size() != b.size()) return false;
-  // Names are mostly asked for as they are spelt: equal bytes are told by
-  // a comparison of words, unequal units at one comparison each, and no
-  // call is made.
-  if constexpr (sizeof(Unit) == 1) {
-    if (!std::is_constant_evaluated() && SameBytes(a, b)) return true;
+struct AsciiWords {
+  static constexpr std::uint64_t kLane =
+      sizeof(Unit) == 1 ? 0x0101010101010101 : 0x0001000100010001;
+  // Set where a lane holds a unit beyond ASCII.
+  static constexpr std::uint64_t kNotAscii = kLane * (sizeof(Unit) == 1 ? 0x80 : 0xFF80);
+
+  // How two names, or two words of them, compare: as one, as two, or as
+  // their letters tell, where they differ in a unit beyond ASCII.
+  enum class Verdict : std::uint8_t { Differ, Same, ByLetters };
+
+  // The word with each lane's capital folded, for lanes all ASCII: after
+  // an add that cannot carry out of a lane, its bit 7 tells whether its
+  // unit is at least 'A', and whether it is beyond 'Z'.
+  static constexpr std::uint64_t Folded(std::uint64_t word) {
+    const std::uint64_t at_least_a = word + kLane * (0x80 - 'A');
+    const std::uint64_t beyond_z = word + kLane * (0x80 - 'Z' - 1);
+    const std::uint64_t capitals = at_least_a & ~beyond_z & (kLane * 0x80);
+    return word | (capitals >> 2);
   }
+
+  static Verdict Compare(std::uint64_t a, std::uint64_t b) {
+    if (a == b) return Verdict::Same;
+    if (((a | b) & kNotAscii) != 0) return Verdict::ByLetters;
+    return Folded(a) == Folded(b) ? Verdict::Same : Verdict::Differ;
+  }
+
+  template <class Word>
+  static std::uint64_t Load(const unsigned char* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+
+  // Two names of that many bytes, four or more: a name of up to eight
+  // bytes is one word of its first four and its last four, and a longer
+  // name's last word overlaps the one before.
+  static Verdict Compare(const Unit* a, const Unit* b, std::size_t bytes) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    if (bytes <= sizeof(std::uint64_t)) {
+      const std::size_t last = bytes - sizeof(std::uint32_t);
+      return Compare(Load<std::uint32_t>(x) | Load<std::uint32_t>(x + last) << 32,
+                     Load<std::uint32_t>(y) | Load<std::uint32_t>(y + last) << 32);
+    }
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) < bytes; at += sizeof(std::uint64_t)) {
+      const Verdict word = Compare(Load<std::uint64_t>(x + at), Load<std::uint64_t>(y + at));
+      if (word != Verdict::Same) return word;
+    }
+    const std::size_t last = bytes - sizeof(std::uint64_t);
+    return Compare(Load<std::uint64_t>(x + last), Load<std::uint64_t>(y + last));
+  }
+};
+
+// Whether names of one size are equal unit by unit once folded. Out of
+// line: the word compare that mostly decides stays short without it.
+template <class Unit>
+[[gnu::noinline]] constexpr bool UnitsEqualIgnoringCase(View<Unit> a, View<Unit> b) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] == b[i]) continue;
     // A UTF-16 unit folds alone; a UTF-8 byte only with its whole
@@ -176,6 +205,20 @@ constexpr bool EqualsIgnoringCase(View<Unit> a, View<Unit> b) {
     }
   }
   return true;
+}
+
+// Whether the names are equal once every letter is folded. A fold keeps
+// the length, so names of other lengths differ.
+template <class Unit>
+constexpr bool EqualsIgnoringCase(View<Unit> a, View<Unit> b) {
+  if (a.size() != b.size()) return false;
+  const std::size_t bytes = a.size() * sizeof(Unit);
+  if (!std::is_constant_evaluated() && bytes >= sizeof(std::uint32_t)) {
+    using Words = AsciiWords<Unit>;
+    const typename Words::Verdict verdict = Words::Compare(a.data(), b.data(), bytes);
+    if (verdict != Words::Verdict::ByLetters) return verdict == Words::Verdict::Same;
+  }
+  return UnitsEqualIgnoringCase(a, b);
 }
 
 // FNV-1a over the folded letters: names equal ignoring case hash alike.

@@ -109,20 +109,89 @@ std::optional<TextView<Unit>> NameLineAnswersTo(TextView<Unit> line) {
   return key->name;
 }
 
-// Whether the line (with its line ending) is the key's (wanted, trimmed).
+// How the line (with its line ending) reads as a key, where it is the
+// key's (wanted, trimmed); none for any other line.
 template <class Unit>
-bool IsLineOfKey(TextView<Unit> line, TextView<Unit> wanted) {
-  // A fold keeps a name's length: a line of the key starts, after its
-  // blanks, with as many units equal to wanted's. Most lines are another
-  // key's and fail there, before their name is read.
+std::optional<LineKey<Unit>> KeyOfLineOf(TextView<Unit> line, TextView<Unit> wanted) {
+  const std::optional<LineKey<Unit>> key = KeyOfLine(line);
+  if (!key || !EqualsIgnoringCase(key->name, wanted)) return std::nullopt;
+  return key;
+}
+
+// The same, for a scan of lines: a fold keeps a name's length, so a line
+// of the key starts, after its blanks, with as many units equal to
+// wanted's. Most lines are another key's and fail there, before their
+// name is read.
+template <class Unit>
+std::optional<LineKey<Unit>> ScannedKeyOfLineOf(TextView<Unit> line, TextView<Unit> wanted) {
   const std::size_t begin = BlanksAtStart(line);
   if (line.size() - begin < wanted.size() ||
       !EqualsIgnoringCase(line.substr(begin, wanted.size()), wanted)) {
-    return false;
+    return std::nullopt;
   }
-  const std::optional<TextView<Unit>> name = NameLineAnswersTo(line);
-  return name && EqualsIgnoringCase(*name, wanted);
+  return KeyOfLineOf(line, wanted);
 }
+
+// The key line a look found last, packed in one word: its line, and
+// where its name and delimiter lie from the line's start where they fit
+// (most names start near it and are short), else the line alone. A line
+// found is its name's first in its section.
+class KeyLineGuess {
+ public:
+  template <class Unit>
+  static std::uint64_t Of(std::size_t line, const Unit* line_begin, const LineKey<Unit>& key) {
+    const auto name_begin = static_cast<std::size_t>(key.name.data() - line_begin);
+    const std::size_t gap = key.delimiter - name_begin - key.name.size();
+    std::uint64_t word = kHeld | std::uint64_t{line} << kLineShift;
+    if (name_begin <= kMaxNameBegin && key.name.size() <= kMaxNameSize && gap <= kMaxGap) {
+      word |= kOffsetsHeld | (key.has_equals ? kHasEquals : 0) | std::uint64_t{gap} << kGapShift |
+              std::uint64_t{name_begin} << kNameBeginShift |
+              std::uint64_t{key.name.size()} << kNameSizeShift;
+    }
+    return word;
+  }
+
+  explicit KeyLineGuess(std::uint64_t word) : word_(word) {}
+
+  bool held() const { return (word_ & kHeld) != 0; }
+  std::uint64_t word() const { return word_; }
+  std::size_t line() const { return static_cast<std::size_t>(word_ >> kLineShift); }
+  bool offsets_held() const { return (word_ & kOffsetsHeld) != 0; }
+  // Whether a splice of the line, which begins at line_begin, leaves its
+  // name and '=' as they were: it comes after the '='; offsets_held.
+  template <class Unit>
+  bool KeepsName(std::size_t line_begin, const Splice<Unit>& splice) const {
+    const std::size_t delimiter = Field(kNameBeginShift, kMaxNameBegin) +
+                                  Field(kNameSizeShift, kMaxNameSize) + Field(kGapShift, kMaxGap);
+    return (word_ & kHasEquals) != 0 && splice.begin > line_begin + delimiter;
+  }
+  // How the line, which begins at line_begin, reads as a key; offsets_held.
+  template <class Unit>
+  LineKey<Unit> Key(const Unit* line_begin) const {
+    const std::size_t name_begin = Field(kNameBeginShift, kMaxNameBegin);
+    const std::size_t name_size = Field(kNameSizeShift, kMaxNameSize);
+    return {TextView<Unit>(line_begin + name_begin, name_size), (word_ & kHasEquals) != 0,
+            name_begin + name_size + Field(kGapShift, kMaxGap)};
+  }
+
+ private:
+  static constexpr std::uint64_t kHeld = 1;
+  static constexpr std::uint64_t kOffsetsHeld = 2;
+  static constexpr std::uint64_t kHasEquals = 4;
+  static constexpr int kGapShift = 3;  // units between the name and its delimiter: 14 bits
+  static constexpr std::size_t kMaxGap = (1 << 14) - 1;
+  static constexpr int kNameBeginShift = 17;  // 8 bits
+  static constexpr std::size_t kMaxNameBegin = (1 << 8) - 1;
+  static constexpr int kNameSizeShift = 25;  // 7 bits
+  static constexpr std::size_t kMaxNameSize = (1 << 7) - 1;
+  static constexpr int kLineShift = 32;
+
+  std::size_t Field(int shift, std::size_t max) const {
+    return static_cast<std::size_t>(word_ >> shift) & max;
+  }
+
+  std::uint64_t word_;
+};
 
 // A state of kNotYetKnown (0) for each of count sections. The standard
 // library's make_shared of an array would copy atomics, which cannot be.
@@ -203,8 +272,7 @@ Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>&
       name_slots_(before.name_slots_),
       next_section_guess_(before.next_section_guess_.load(std::memory_order_relaxed)),
       line_ending_begin_(before.line_ending_begin_),
-      line_ending_size_(before.line_ending_size_),
-      next_key_line_guess_(before.next_key_line_guess_.load(std::memory_order_relaxed)) {
+      line_ending_size_(before.line_ending_size_) {
   // Offsets at or after the splice's end move; line numbers stay.
   const auto moved = [&](std::size_t offset) {
     return offset >= splice.end ? offset - (splice.end - splice.begin) + splice.text.size()
@@ -230,6 +298,13 @@ Index<Unit>::Index(TextView<Unit> text, const Index& before, const Splice<Unit>&
   if (old_name.has_value() == new_name.has_value() &&
       (!old_name || EqualsIgnoringCase(*old_name, *new_name))) {
     key_names_ = before.key_names_;
+    // The line found last is still its name's first, and its name and
+    // delimiter are where they were unless the splice came before them.
+    const KeyLineGuess guess(before.key_line_guess_.load(std::memory_order_relaxed));
+    if (guess.line() != line ||
+        (guess.offsets_held() && guess.KeepsName(line_begins_[line], splice))) {
+      key_line_guess_.store(guess.word(), std::memory_order_relaxed);
+    }
   } else {
     key_names_ = UnknownKeyNames(sections_.size());
     for (std::size_t section = 0; section < sections_.size(); ++section) {
@@ -336,55 +411,47 @@ TextView<Unit> Index<Unit>::LineWithEnding(std::size_t line) const {
 }
 
 template <class Unit>
-bool Index<Unit>::KeyNamesDiffer(std::size_t section) const {
-  std::atomic<std::uint8_t>& known = key_names_[section];
-  if (const std::uint8_t state = known.load(std::memory_order_relaxed); state != kNotYetKnown) {
-    return state == kAllDiffer;
-  }
-  // Sections of a few dozen lines are learnt on the stack; a longer one is
-  // always scanned.
-  constexpr std::size_t kMaxLines = 64;
-  const SectionSpan& span = sections_[section];
-  bool differ = span.last - span.first <= kMaxLines;
-  // A mark per name seen spares comparing names that cannot be equal; only
-  // then are the names before looked at again.
-  std::uint64_t marks = 0;
-  for (std::size_t line = span.first; differ && line < span.last; ++line) {
-    const std::optional<TextView<Unit>> name = NameLineAnswersTo(LineWithEnding(line));
-    if (!name) continue;
-    const std::uint64_t mark = std::uint64_t{1} << (names::ShortMark(*name) & 63);
-    for (std::size_t before = span.first; (marks & mark) != 0 && differ && before < line;
-         ++before) {
-      const std::optional<TextView<Unit>> seen = NameLineAnswersTo(LineWithEnding(before));
-      differ = !seen || !EqualsIgnoringCase(*seen, *name);
-    }
-    marks |= mark;
-  }
-  known.store(differ ? kAllDiffer : kSomeRepeat, std::memory_order_relaxed);
-  return differ;
+bool Index<Unit>::LearnKeyNames(std::size_t section) const {
+  ForEachFirstKeyName(section, [](TextView<Unit>) {});
+  return key_names_[section].load(std::memory_order_relaxed) == kAllDiffer;
 }
 
 template <class Unit>
-std::optional<std::size_t> Index<Unit>::FindKeyLine(std::size_t section, TextView<Unit> key) const {
+std::optional<KeyLineFound<Unit>> Index<Unit>::FindKeyLine(std::size_t section,
+                                                           TextView<Unit> key) const {
   const TextView<Unit> wanted = Trim(key);
   const SectionSpan& span = sections_[section];
+  const auto in_section = [&](std::size_t line) { return line >= span.first && line < span.last; };
+  const auto found = [&](std::size_t line, const LineKey<Unit>& line_key) {
+    key_line_guess_.store(KeyLineGuess::Of(line, text_.data() + line_begins_[line], line_key),
+                          std::memory_order_relaxed);
+    return KeyLineFound<Unit>{line, line_key};
+  };
   // The line with its ending: finding where its text ends costs more than
   // the comparison, which stops at a line break anyway.
-  // The line found last, and the one after it, before a scan.
-  const std::size_t after_last = next_key_line_guess_.load(std::memory_order_relaxed);
-  for (const std::size_t guess : {after_last, after_last - 1}) {
-    if (guess >= span.first && guess < span.last && IsLineOfKey(LineWithEnding(guess), wanted) &&
-        KeyNamesDiffer(section)) {
-      next_key_line_guess_.store(guess + 1, std::memory_order_relaxed);
-      return guess;
+  const KeyLineGuess guess(key_line_guess_.load(std::memory_order_relaxed));
+  if (guess.held() && in_section(guess.line())) {
+    const std::size_t last = guess.line();
+    if (guess.offsets_held()) {
+      const LineKey<Unit> line_key = guess.Key(text_.data() + line_begins_[last]);
+      if (EqualsIgnoringCase(line_key.name, wanted)) return KeyLineFound<Unit>{last, line_key};
+    } else if (const std::optional<LineKey<Unit>> line_key =
+                   KeyOfLineOf(LineWithEnding(last), wanted)) {
+      return KeyLineFound<Unit>{last, *line_key};
+    }
+    // Any line of a name is its first where no two names of the section are one.
+    const std::size_t next = last + 1;
+    if (in_section(next)) {
+      const std::optional<LineKey<Unit>> line_key = KeyOfLineOf(LineWithEnding(next), wanted);
+      if (line_key && KeyNamesDiffer(section)) return found(next, *line_key);
     }
   }
   for (std::size_t line = span.first; line < span.last; ++line) {
-    if (IsLineOfKey(LineWithEnding(line), wanted)) {
-      next_key_line_guess_.store(line + 1, std::memory_order_relaxed);
+    if (const std::optional<LineKey<Unit>> line_key =
+            ScannedKeyOfLineOf(LineWithEnding(line), wanted)) {
       // The section is learnt now, so that the next look takes the guess.
       KeyNamesDiffer(section);
-      return line;
+      return found(line, *line_key);
     }
   }
   return std::nullopt;
@@ -410,14 +477,13 @@ bool Index<Unit>::SpacedKeyLines(std::size_t section) const {
 
 template <class Unit>
 std::optional<TextView<Unit>> Index<Unit>::ReadKey(std::size_t section, TextView<Unit> key) const {
-  const std::optional<std::size_t> line = FindKeyLine(section, key);
-  if (!line) return std::nullopt;
-  const TextView<Unit> text = LineText(*line);
-  const std::size_t equals = text.find(Unit('='));
+  const std::optional<KeyLineFound<Unit>> found = FindKeyLine(section, key);
   // A bare line is the key's first line for a write or a delete, yet no
   // key for a read: the key reads as missing, as the platform's does.
-  if (equals == TextView<Unit>::npos) return std::nullopt;
-  return Unquote(Trim(UpToNul(text.substr(equals + 1))));
+  if (!found || !found->key.has_equals) return std::nullopt;
+  const LineSpan span = Line(found->line);
+  const std::size_t value_begin = span.begin + found->key.delimiter + 1;
+  return Unquote(Trim(UpToNul(text_.substr(value_begin, span.end - value_begin))));
 }
 
 template <class Unit>
@@ -475,17 +541,18 @@ Edit<Unit> Index<Unit>::SetCheckedKey(TextView<Unit> name, TextView<Unit> key_na
     text.append(line).append(ending);
     return KeyAdded(Changed(text_.size(), text_.size(), std::move(text)));
   }
-  if (const std::optional<std::size_t> key_line = FindKeyLine(*found, key_name)) {
+  if (const std::optional<KeyLineFound<Unit>> key_line = FindKeyLine(*found, key_name)) {
     // Only the old value's text is replaced: the key's spelling and spacing stay.
-    const LineSpan span = Line(*key_line);
-    const TextView<Unit> text = LineText(*key_line);
-    const std::size_t equals = text.find(Unit('='));
+    const LineSpan span = Line(key_line->line);
+    const TextView<Unit> text = LineText(key_line->line);
+    const std::size_t equals =
+        key_line->key.has_equals ? key_line->key.delimiter : TextView<Unit>::npos;
     const std::size_t nul = text.substr(0, equals).find(Unit('\0'));
     if (equals == TextView<Unit>::npos || nul != TextView<Unit>::npos) {
       // A bare line is what writes of the key find: it gets the value, right
       // after its name. Where a NUL ends the name, the rest of the line,
       // which no read sees, goes with it, so that the line holds no NUL.
-      const TextView<Unit> name = NameLineAnswersTo(text).value();
+      const TextView<Unit> name = key_line->key.name;
       const std::size_t at = static_cast<std::size_t>(name.data() - text.data()) + name.size();
       const std::size_t end = nul == TextView<Unit>::npos ? at : text.size();
       Text<Unit> added(1, Unit('='));
@@ -544,9 +611,9 @@ Edit<Unit> Index<Unit>::DeleteKey(TextView<Unit> section, TextView<Unit> key) co
   const std::optional<std::size_t> found = FindSection(name);
   if (!found) return {};
   // The key's first line goes, bare or not, as reads find it.
-  const std::optional<std::size_t> line = FindKeyLine(*found, key);
+  const std::optional<KeyLineFound<Unit>> line = FindKeyLine(*found, key);
   if (!line) return {};
-  const LineSpan span = Line(*line);
+  const LineSpan span = Line(line->line);
   // A lone CR before the line and the LF of an empty line after it would
   // join into one CR LF, and the lines around would read differently: such
   // empty lines go with the deleted one.

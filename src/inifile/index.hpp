@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -55,12 +56,88 @@ struct Splice {
 // add is there already.
 enum class EditKind { Unchanged, Changed, Unrepresentable, UnrepresentableValue, Held };
 
+// A key's first line in a section, and how it reads as a key.
+template <class Unit>
+struct KeyLineFound {
+  std::size_t line;
+  LineKey<Unit> key;
+};
+
 template <class Unit>
 struct Edit {
   EditKind kind = EditKind::Unchanged;
   Splice<Unit> splice;
   // SetKey's: the section held no key of the name (no line, or a bare one).
   bool adds_key = false;
+};
+
+// The names a pass over a section's lines has seen, to tell a repeat: in
+// a short section a mark per name spares comparing most names, on the
+// stack; a long one's go in a hashed table.
+template <class Unit>
+class SeenNames {
+ public:
+  // Trivial, so that the room for a short section's names costs nothing
+  // until used.
+  struct Entry {
+    const Unit* data;
+    std::size_t size;
+    bool before;   // the name was seen before this look
+    bool visited;  // for the caller: a key line of the name was visited
+    TextView<Unit> name() const { return TextView<Unit>(data, size); }
+  };
+
+  explicit SeenNames(std::size_t bound) : hashed_(bound > kShort) {
+    if (hashed_) {
+      slots_.Reset(bound, 1);
+      long_.reserve(bound);
+    }
+  }
+  SeenNames(const SeenNames&) = delete;
+  SeenNames& operator=(const SeenNames&) = delete;
+
+  // The entry of the name: the one seen before that is one with it, or a
+  // new one.
+  Entry& Find(TextView<Unit> name) { return hashed_ ? FindHashed(name) : FindMarked(name); }
+
+ private:
+  static constexpr std::size_t kShort = 64;  // the most names a section seen on the stack holds
+
+  Entry& FindMarked(TextView<Unit> name) {
+    const auto mark = static_cast<std::uint8_t>(names::ShortMark(name) & (kShort - 1));
+    if ((marks_ & std::uint64_t{1} << mark) != 0) {
+      for (std::size_t at = 0; at < count_; ++at) {
+        if (short_marks_[at] == mark && EqualsIgnoringCase(short_[at].name(), name)) {
+          short_[at].before = true;
+          return short_[at];
+        }
+      }
+    }
+    marks_ |= std::uint64_t{1} << mark;
+    short_marks_[count_] = mark;
+    short_[count_] = {name.data(), name.size(), false, false};
+    return short_[count_++];
+  }
+
+  Entry& FindHashed(TextView<Unit> name) {
+    const std::size_t hash = FoldedHash(name);
+    const std::optional<std::size_t> found = slots_.Find(
+        hash, [&](std::size_t at) { return EqualsIgnoringCase(long_[at].name(), name); });
+    if (found) {
+      long_[*found].before = true;
+      return long_[*found];
+    }
+    slots_.Enter(long_.size(), hash);
+    return long_.emplace_back(Entry{name.data(), name.size(), false, false});
+  }
+
+  bool hashed_;
+  std::uint64_t marks_ = 0;
+  std::size_t count_ = 0;
+  std::array<Entry, kShort> short_;
+  std::array<std::uint8_t, kShort> short_marks_;
+  names::NameSlots slots_;
+  std::vector<Entry> long_;
 };
 
 // The line index of one INI text, built in one pass. It refers to the text
@@ -115,9 +192,38 @@ class Index {
       if (const std::optional<TextView<Unit>> name = KeyNameOf(line)) visit(*name);
     }
   }
+  // Calls visit(name) as ForEachKeyName does, for the first line of each
+  // name alone. One pass reads each line's name once, and learns on the
+  // way what KeyNamesDiffer tells, where that is not known yet.
+  template <class Visit>
+  void ForEachFirstKeyName(std::size_t section, Visit&& visit) const {
+    std::atomic<std::uint8_t>& known = key_names_[section];
+    if (known.load(std::memory_order_relaxed) == kAllDiffer) {
+      ForEachKeyName(section, visit);
+      return;
+    }
+    const SectionSpan& span = sections_[section];
+    // Each name a line answers to, bare lines' and comments' too.
+    SeenNames<Unit> seen(span.last - span.first);
+    bool differ = true;
+    for (std::size_t line = span.first; line < span.last; ++line) {
+      const std::optional<LineKey<Unit>> key = KeyOfLine(LineWithEnding(line));
+      if (!key) continue;
+      typename SeenNames<Unit>::Entry& entry = seen.Find(key->name);
+      differ = differ && !entry.before;
+      if (IsListedKey(*key) && !entry.visited) {
+        entry.visited = true;
+        visit(key->name);
+      }
+    }
+    known.store(differ ? kAllDiffer : kSomeRepeat, std::memory_order_relaxed);
+  }
   // Whether no two lines of the section answer to one key name, so that
   // any line of a key is its first; learnt once per section.
-  bool KeyNamesDiffer(std::size_t section) const;
+  bool KeyNamesDiffer(std::size_t section) const {
+    const std::uint8_t known = key_names_[section].load(std::memory_order_relaxed);
+    return known == kNotYetKnown ? LearnKeyNames(section) : known == kAllDiffer;
+  }
   // How many names ForEachKeyName visits at most, to reserve for.
   std::size_t KeyNameBound(std::size_t section) const {
     return sections_[section].last - sections_[section].first;
@@ -168,10 +274,12 @@ class Index {
  private:
   // The line's key name; none for a comment, a blank line or a line without '='.
   std::optional<TextView<Unit>> KeyNameOf(std::size_t line) const;
-  // The key's first line in the section: a key line, or a bare line
-  // without '=' whose text is the key's name, as the platform's edits by
-  // name take them.
-  std::optional<std::size_t> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // The key's first line in the section and how it reads: a key line, or
+  // a bare line without '=' whose text is the key's name, as the
+  // platform's edits by name take them.
+  std::optional<KeyLineFound<Unit>> FindKeyLine(std::size_t section, TextView<Unit> key) const;
+  // KeyNamesDiffer's answer, read from the section's lines and kept.
+  bool LearnKeyNames(std::size_t section) const;
   // Whether a new key line of the section is written "k = v": so the
   // section's key lines are, else the file's.
   bool SpacedKeyLines(std::size_t section) const;
@@ -194,11 +302,13 @@ class Index {
   mutable std::atomic<std::size_t> next_section_guess_ = 0;
   std::size_t line_ending_begin_ = 0;
   std::size_t line_ending_size_ = 0;
-  // Reads by key mostly go through a section's keys in order: the line
-  // after the last found is tried first, where KeyNamesDiffer. Holds the
-  // last found line plus one, and what is known of each section's names.
-  mutable std::atomic<std::size_t> next_key_line_guess_ = 0;
-  // Shared with an index made by a splice that keeps every key's name.
+  // Reads by key mostly ask for one key again, or go through a section's
+  // keys in order: the key line found last is tried first, by the name
+  // kept of it, then the line after it, where KeyNamesDiffer. One word
+  // (a KeyLineGuess of index.cpp), so that a thread reads it whole.
+  mutable std::atomic<std::uint64_t> key_line_guess_ = 0;
+  // What is known of each section's names, shared with an index made by
+  // a splice that keeps every key's name.
   enum KeyNames : std::uint8_t { kNotYetKnown, kAllDiffer, kSomeRepeat };
   std::shared_ptr<std::atomic<std::uint8_t>[]> key_names_;
 };

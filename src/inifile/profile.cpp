@@ -1,6 +1,9 @@
 #include "inifile/profile.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "core/utf8.hpp"
 
@@ -63,15 +66,7 @@ template <>
 class LookupName<char> {
  public:
   explicit LookupName(std::u16string_view name) {
-    // One pass that narrows and tests together.
-    char16_t any = 0;
-    if (name.size() <= sizeof room_) {
-      for (std::size_t i = 0; i < name.size(); ++i) {
-        any |= name[i];
-        room_[i] = static_cast<char>(name[i]);
-      }
-    }
-    if (name.size() <= sizeof room_ && any < 0x80) {
+    if (name.size() <= sizeof room_ && NarrowedAscii(name)) {
       view_ = std::string_view(room_, name.size());
     } else if ((encoded_ = ToUtf8(name))) {
       view_ = *encoded_;
@@ -88,6 +83,32 @@ class LookupName<char> {
 
  private:
   static constexpr std::size_t kRoom = 64;  // units of the longest name narrowed on the stack
+
+  // Narrows the name into room_, and answers whether it is all ASCII: one
+  // pass that narrows and tests together, four units at a time where a
+  // word holds them in order.
+  bool NarrowedAscii(std::u16string_view name) {
+    constexpr std::uint64_t kNotAscii = 0xFF80FF80FF80FF80;  // in any of four units
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 4 <= name.size(); i += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, name.data() + i, sizeof units);
+        any |= units;
+        // Each unit's low byte beside the one before: pairs, then all four.
+        const std::uint64_t pairs = (units | units >> 8) & 0x0000FFFF0000FFFF;
+        const auto bytes = static_cast<std::uint32_t>(pairs | pairs >> 16);
+        std::memcpy(room_ + i, &bytes, sizeof bytes);
+      }
+    }
+    for (; i < name.size(); ++i) {
+      any |= name[i];
+      room_[i] = static_cast<char>(name[i]);
+    }
+    return (any & kNotAscii) == 0;
+  }
+
   char room_[kRoom];
   std::optional<std::string> encoded_;
   std::optional<std::string_view> view_;
@@ -120,28 +141,6 @@ void List(TextView<Unit> name, NamesUtf8& listing) {
     listing.not_utf8 = Decode(name);
     listing.names.clear();
   }
-}
-
-// The section's lines hold a key name twice, as one key to the tree.
-template <class Index>
-void ForEachFirstKeyName(const Index& index, std::size_t section, auto&& visit) {
-  if (index.KeyNamesDiffer(section)) {
-    index.ForEachKeyName(section, visit);
-    return;
-  }
-  using View = TextView<UnitOf<Index>>;
-  std::vector<View> seen;
-  names::NameSlots slots;
-  slots.Reset(index.KeyNameBound(section), 1);
-  index.ForEachKeyName(section, [&](const View name) {
-    const std::size_t hash = FoldedHash(name);
-    if (slots.Find(hash, [&](std::size_t at) { return EqualsIgnoringCase(seen[at], name); })) {
-      return;
-    }
-    slots.Enter(seen.size(), hash);
-    seen.push_back(name);
-    visit(name);
-  });
 }
 
 template <class Unit>
@@ -296,7 +295,7 @@ NamesUtf8 KeyNamesUtf8(const Document& document, std::string_view section) {
     if (!found) return listing;
     listing.section_held = true;
     listing.names.reserve(index.KeyNameBound(*found));
-    ForEachFirstKeyName(index, *found, [&](const TextView<Unit> name) { List(name, listing); });
+    index.ForEachFirstKeyName(*found, [&](const TextView<Unit> name) { List(name, listing); });
     return listing;
   });
 }

@@ -92,14 +92,20 @@ constexpr std::optional<LineKey<Unit>> KeyOfLine(TextView<Unit> line) {
   return LineKey<Unit>{TextView<Unit>(data + begin, name_end - begin), has_equals, end};
 }
 
+// Whether a line that reads as the key is a key line that listings hold:
+// one with an '=', and no comment.
+template <class Unit>
+constexpr bool IsListedKey(const LineKey<Unit>& key) {
+  return key.has_equals && (key.name.empty() || key.name.front() != Unit(';'));
+}
+
 // The key name a section's line gives, as KeyOfLine reads it; none for a
 // line without '=' or a comment (';' first after blanks), which no listing
 // of keys holds.
 template <class Unit>
 constexpr std::optional<TextView<Unit>> KeyNameOfLine(TextView<Unit> line) {
   const std::optional<LineKey<Unit>> key = KeyOfLine(line);
-  if (!key || !key->has_equals) return std::nullopt;
-  if (!key->name.empty() && key->name.front() == Unit(';')) return std::nullopt;
+  if (!key || !IsListedKey(*key)) return std::nullopt;
   return key->name;
 }
 

@@ -56,7 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
         NamePair{"long_s_keeps_its_length_apart", u"\u017f", u"s", false},
         NamePair{"dotted_capital_i_is_no_i", u"\u0130", u"i", false},
         NamePair{"supplementary_letters_do_not_fold", u"\U00010400", u"\U00010428", false},
-        NamePair{"cjk_has_no_case", u"\u6570\u636e", u"\u6570\u636e", true}),
+        NamePair{"cjk_has_no_case", u"\u6570\u636e", u"\u6570\u636e", true},
+        // Each unit of a word folds alone: the marks beside the capitals
+        // are no letters, and a long name's words are told one by one.
+        NamePair{"at_sign_is_no_capital", u"key@", u"key`", false},
+        NamePair{"bracket_is_no_capital", u"key[", u"key{", false},
+        NamePair{"first_and_last_capitals", u"KEYAZ", u"keyaz", true},
+        NamePair{"long_names_in_other_case", u"Printer.Gdansk-00012", u"PRINTER.gdansk-00012",
+                 true},
+        NamePair{"long_names_that_differ_at_the_end", u"Printer.Gdansk-00012",
+                 u"printer.gdansk-00013", false},
+        NamePair{"a_letter_beyond_ascii_in_a_later_word", u"abcdefgh\u00c9", u"ABCDEFGH\u00e9",
+                 true},
+        NamePair{"ascii_differs_after_a_letter_beyond", u"\u00e9abcdefghij", u"\u00c9ABCDEFGHIK",
+                 false}),
     [](const auto& info) { return std::string(info.param.why); });
 
 TEST(Names, BytesThatAreNoUtf8MatchOnlyThemselves) {
@@ -68,6 +81,24 @@ TEST(Names, BytesThatAreNoUtf8MatchOnlyThemselves) {
   // An encoded surrogate and an overlong form are bytes, which do not fold.
   EXPECT_FALSE(names::EqualsIgnoringCase(View("\xED\xA0\x80"), View("\xED\xA0\x81")));
   EXPECT_FALSE(names::EqualsIgnoringCase(View("\xC1\x81"), View("\xC1\xA1")));
+}
+
+// Names of every length up to three words, told apart or taken for one
+// at every position: the words of a name overlap at its end.
+TEST(Names, EveryUnitOfANameCounts) {
+  for (std::size_t size = 1; size <= 24; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      std::u16string name(size, u'n');
+      std::u16string capital = name;
+      std::u16string other = name;
+      capital[at] = u'N';
+      other[at] = u'm';
+      ExpectOneNameOrTwo<char16_t>(name, capital, true);
+      ExpectOneNameOrTwo<char16_t>(name, other, false);
+      ExpectOneNameOrTwo<char>(ToUtf8(name).value(), ToUtf8(capital).value(), true);
+      ExpectOneNameOrTwo<char>(ToUtf8(name).value(), ToUtf8(other).value(), false);
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,14 @@
 namespace corvane::testing {
 namespace {
 
+// A store over a file of these bytes, in a directory of its own.
+struct FileInStore {
+  explicit FileInStore(const std::string& bytes) { WriteBytes(dir.path() / "f.ini", bytes); }
+  TempDir dir;
+  posix::PosixProfileStore store;
+  const String path = dir.Path("f.ini");
+};
+
 using namespace std::string_literals;
 
 class ReadingFixture : public ::testing::Test {
@@ -161,10 +169,9 @@ class ReadingRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ReadingRuleTest, ReadsAsThePlatform) {
   const RuleCase& c = GetParam();
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", c.bytes);
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file(c.bytes);
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   EXPECT_EQ(store.SectionNames(path), c.sections);
   EXPECT_EQ(store.KeyNames(path, c.section), c.keys);
   const NullableString value = store.ReadString(path, c.section, c.key);
@@ -298,10 +305,9 @@ class ReadsInARowTest : public ::testing::TestWithParam<ReadsInARowCase> {};
 
 TEST_P(ReadsInARowTest, FindTheFirstLineOfEachKey) {
   const ReadsInARowCase& c = GetParam();
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", c.bytes);
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file(c.bytes);
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   for (const auto& [section, key, value] : c.reads) {
     const NullableString expected =
         value ? NullableString(String(*value)) : NullableString(std::nullopt);
@@ -310,10 +316,26 @@ TEST_P(ReadsInARowTest, FindTheFirstLineOfEachKey) {
   }
 }
 
-std::string LongSectionWithARepeatAtItsEnd() {
+// A section of 70 keys, "k0=0" to "k69=69".
+std::string LongSectionOfOtherNames() {
   std::string text = "[s]\n";
   for (int i = 0; i < 70; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-  return text + "k1=again\n";
+  return text;
+}
+
+std::vector<std::string> LongSectionsNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 70; ++i) names.push_back("k" + std::to_string(i));
+  return names;
+}
+
+std::string LongSectionWithARepeatAtItsEnd() { return LongSectionOfOtherNames() + "k1=again\n"; }
+
+// A name longer than a read keeps of the line it found, and one far
+// from its '=': such a line is read again.
+const std::u16string kLongName(200, u'n');
+std::string LinesTooLongToKeep() {
+  return "[s]\n" + std::string(200, 'n') + "=1\nfar" + std::string(20'000, ' ') + "=2\nb=3\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,20 +369,85 @@ INSTANTIATE_TEST_SUITE_P(
                          {u"s", u"j", u"0"},
                          {u"t", u"k", u"2"},
                          {u"t", u"j", std::nullopt}}},
-        ReadsInARowCase{"a_long_section",
-                        LongSectionWithARepeatAtItsEnd(),
-                        {{u"s", u"k0", u"0"},
-                         {u"s", u"k1", u"1"},
-                         {u"s", u"k69", u"69"},
-                         {u"s", u"k1", u"1"}}}),
+        ReadsInARowCase{
+            "a_long_section",
+            LongSectionWithARepeatAtItsEnd(),
+            {{u"s", u"k0", u"0"}, {u"s", u"k1", u"1"}, {u"s", u"k69", u"69"}, {u"s", u"k1", u"1"}}},
+        ReadsInARowCase{"names_beyond_ascii_in_any_place",
+                        "[Gr\xC3\xB6\xC3\x9F"
+                        "e]\nabcd\xC3\xA9"
+                        "fgh=1\n\xC3\xA9"
+                        "bcdefgh=2\n",
+                        {{u"Gr\u00f6\u00dfe", u"abcd\u00c9fgh", u"1"},
+                         {u"GR\u00d6\u00dfE", u"\u00c9BCDEFGH", u"2"},
+                         {u"gr\u00f6\u00dfe", u"abcdefgh", std::nullopt}}},
+        ReadsInARowCase{"lines_too_long_to_keep",
+                        LinesTooLongToKeep(),
+                        {{u"s", kLongName.c_str(), u"1"},
+                         {u"s", kLongName.c_str(), u"1"},
+                         {u"s", u"far", u"2"},
+                         {u"s", u"far", u"2"},
+                         {u"s", u"b", u"3"},
+                         {u"s", kLongName.c_str(), u"1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The UTF-8 listing of a section's keys holds each name once, at its first
+// key line, and reads after it still find each key's first line, bare or not.
+struct ListingCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> listed;                                        // of [s]
+  std::vector<std::pair<std::string, std::optional<std::string>>> reads;  // of [s], after it
+};
+
+class ListingThenReadsTest : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingThenReadsTest, ListFirstNamesAndReadFirstLines) {
+  const ListingCase& c = GetParam();
+  FileInStore file(c.bytes);
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
+  EXPECT_EQ(store.KeyNamesUtf8(path, "s").names, c.listed);
+  for (const auto& [key, value] : c.reads) {
+    EXPECT_EQ(store.LookUpUtf8(path, "s", key).value, value) << key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ListingThenReadsTest,
+    ::testing::Values(ListingCase{"a_bare_line_before_the_key_line",
+                                  "[s]\na\nA=1\nb=2\na=3\n",
+                                  {"A", "b"},
+                                  {{"a", std::nullopt}, {"b", "2"}, {"A", std::nullopt}}},
+                      ListingCase{
+                          "a_comment_named_like_a_key", "[s]\n;a=1\na=2\n", {"a"}, {{"a", "2"}}},
+                      ListingCase{"a_repeat_in_other_case",
+                                  "[s]\nK=1\nj=2\nk=3\n",
+                                  {"K", "j"},
+                                  {{"k", "1"}, {"j", "2"}, {"K", "1"}}},
+                      ListingCase{"names_that_differ",
+                                  "[s]\na=1\nb=2\nc=3\n",
+                                  {"a", "b", "c"},
+                                  {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"b", "2"}}},
+                      ListingCase{"names_of_one_length_and_last_letter",
+                                  "[s]\nab=1\nbb=2\nAB=3\n",
+                                  {"ab", "bb"},
+                                  {{"ab", "1"}, {"bb", "2"}, {"AB", "1"}}},
+                      ListingCase{"a_long_section_of_other_names",
+                                  LongSectionOfOtherNames(),
+                                  LongSectionsNames(),
+                                  {{"k0", "0"}, {"k1", "1"}, {"k69", "69"}, {"k68", "68"}}},
+                      ListingCase{"a_long_section_with_a_repeat_at_its_end",
+                                  LongSectionWithARepeatAtItsEnd(),
+                                  LongSectionsNames(),
+                                  {{"k0", "0"}, {"k1", "1"}, {"k2", "2"}, {"k1", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bare line reads as a missing key, yet is a line a delete of its name takes.
 TEST(Reading, ALookUpTellsABareLineFromAMissingKey) {
-  TempDir dir;
-  WriteBytes(dir.path() / "f.ini", "[s]\nflag\nempty=\n");
-  posix::PosixProfileStore store;
-  const String path = dir.Path("f.ini");
+  FileInStore file("[s]\nflag\nempty=\n");
+  posix::PosixProfileStore& store = file.store;
+  const String& path = file.path;
   const auto held = [&](const char16_t* section, const char16_t* key) {
     const KeyLookup found = store.LookUp(path, section, key);
     return std::pair(found.value, found.line_held);

@@ -281,7 +281,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineEditCase{"RepeatUncommented", "[s]\n;k=1\nk=2\n", 4, 5, "", {"k", "k"}, {"k"}},
         LineEditCase{"FirstCommentedOut", "[s]\nk=1\nk=2\n", 4, 4, ";", {"k", "k"}, {"k"}},
         LineEditCase{"RenamedIntoAnother", "[s]\na=1\nb=2\n", 8, 9, "a", {"a", "b"}, {"a", "b"}},
-        LineEditCase{"BareLineGivenAValue", "[s]\nk\nk=2\n", 5, 5, "=1", {"k", "k"}, {"k"}}),
+        LineEditCase{"BareLineGivenAValue", "[s]\nk\nk=2\n", 5, 5, "=1", {"k", "k"}, {"k"}},
+        // The key read last is found again where its name and '=' are now.
+        LineEditCase{
+            "ValueOfTheKeyReadLast", "[s]\na=1\nb=2\n", 10, 11, "three", {"b"}, {"b", "a"}},
+        LineEditCase{"BlankBeforeTheEqualsOfTheKeyReadLast",
+                     "[s]\nk=1\nj=2\n",
+                     5,
+                     5,
+                     " ",
+                     {"k"},
+                     {"k", "j"}},
+        LineEditCase{"BlankBeforeTheKeyReadLast", "[s]\nk=1\n", 4, 4, " ", {"k"}, {"k"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writing, WrittenValueReadsBackThroughTheCache) {
