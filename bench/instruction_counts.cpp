@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "workloads.hpp"
@@ -57,8 +59,6 @@ constexpr Opening kOpenings[] = {
     {"IniFileOpenItems", corvane::bench::OpenAndReadIniFileItems, false},
     {"InihParse", corvane::bench::InihParse, false},
 };
-
-constexpr std::string_view kGroups[] = {"10k", "100k", "realistic-10k", "realistic-100k", "calls"};
 
 // The openings of one file: BM_<opening>/<sections>, BM_Realistic... for real names.
 void CountOpenings(int sections, Names names) {
@@ -110,21 +110,24 @@ void CountCalls() {
 
 int main(int argc, char** argv) {
   try {
-    const std::vector<std::string> asked(argv + 1, argv + argc);
-    for (const std::string& group : asked) {
-      if (std::find(std::begin(kGroups), std::end(kGroups), group) == std::end(kGroups)) {
-        throw std::runtime_error("no group " + group);
+    // Each group by its name, in the order counted.
+    using Group = std::pair<std::string_view, std::function<void()>>;
+    const Group groups[] = {
+        {"10k", [] { CountOpenings(10'000, Names::Short); }},
+        {"realistic-10k", [] { CountOpenings(10'000, Names::Realistic); }},
+        {"100k", [] { CountOpenings(100'000, Names::Short); }},
+        {"realistic-100k", [] { CountOpenings(100'000, Names::Realistic); }},
+        {"calls", CountCalls},
+    };
+    const std::vector<std::string_view> asked(argv + 1, argv + argc);
+    for (const std::string_view name : asked) {
+      if (std::ranges::find(groups, name, &Group::first) == std::end(groups)) {
+        throw std::runtime_error("no group " + std::string(name));
       }
     }
-    const auto wanted = [&](const std::string& group) {
-      return asked.empty() || std::find(asked.begin(), asked.end(), group) != asked.end();
-    };
-    for (const int sections : {10'000, 100'000}) {
-      const std::string size = std::to_string(sections / 1000) + "k";
-      if (wanted(size)) CountOpenings(sections, Names::Short);
-      if (wanted("realistic-" + size)) CountOpenings(sections, Names::Realistic);
+    for (const auto& [name, count] : groups) {
+      if (asked.empty() || std::ranges::find(asked, name) != asked.end()) count();
     }
-    if (wanted("calls")) CountCalls();
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "instruction_counts: %s\n", e.what());
